@@ -1,0 +1,71 @@
+// The outside world as one metering cycle sees it. The capture side, the settings dialog's two
+// live boxes and the meter window's drawing each implement one of these; the cycle calls them in
+// the order the meter depends on, so a test can record that order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "metering/meter_constants.h"
+
+namespace sonabar {
+
+// The wave-input buffer that came back with MM_WIM_DATA, and the device's queue.
+class CycleBuffers {
+ public:
+  virtual ~CycleBuffers() = default;
+
+  // Takes the buffer back from the device and returns its 4400-byte data block, valid until
+  // ReleaseBuffer. A device failure here ends the program and never returns.
+  virtual const std::uint8_t* ReclaimBuffer(std::intptr_t header) = 0;
+  // Frees the buffer's data block and header.
+  virtual void ReleaseBuffer(std::intptr_t header) = 0;
+  // True once the close handshake has started: returned buffers are not replaced.
+  virtual bool Closing() const = 0;
+  // Hands a fresh buffer to the device.
+  virtual void QueueBuffer() = 0;
+  // Closes the device and the meter window if no buffer is left queued; otherwise nothing.
+  virtual void EndCapture() = 0;
+};
+
+// The settings dialog's calibration box (Edit1), its headroom label (Label14) and its decay box
+// (Edit2), read afresh on every buffer so that typing acts at once.
+class CycleBoxes {
+ public:
+  virtual ~CycleBoxes() = default;
+
+  virtual std::string CalibrationText() = 0;
+  // clWindow when the text converted, clRed when it did not.
+  virtual void MarkCalibrationBox(bool convertible) = 0;
+  virtual void SetHeadroomCaption(const std::string& caption) = 0;
+  virtual std::string DecayText() = 0;
+  virtual void MarkDecayBox(bool convertible) = 0;
+};
+
+// The meter window's live drawing: readouts, lamp, bars and the marker lines on its canvas.
+class CycleDisplay {
+ public:
+  virtual ~CycleDisplay() = default;
+
+  // Whether the Hold button is down.
+  virtual bool HoldDown() = 0;
+  // Writes both readouts; ReadoutText gives their texts.
+  virtual void ShowReadings(double left, double right) = 0;
+  virtual void LampOn() = 0;
+  virtual void LampOff() = 0;
+  virtual void SetPenStyleSolid() = 0;
+  virtual void SetPenColour(TColor colour) = 0;
+  virtual void DrawBar(int height, int x, TColor colour, TColor dim) = 0;
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LineTo(int x, int y) = 0;
+};
+
+// Settings the cycle reads afresh on every buffer.
+struct CycleSettings {
+  bool PeakHold = false;
+  TColor Acolor = 0;  // left bar
+  TColor Bcolor = 0;  // right bar
+  char decimalSeparator = '.';
+};
+
+}  // namespace sonabar

@@ -1,0 +1,28 @@
+// What the meter remembers from one buffer to the next.
+#pragma once
+
+#include <cstdint>
+
+#include "metering/scale_table.h"
+
+namespace sonabar {
+
+struct MeterState {
+  // The meter window's fields.
+  std::int32_t BarL = 0;  // bar heights; 1 to 255 after every cycle
+  std::int32_t BarR = 0;
+  std::int32_t HeldL = 0;  // peak-hold marker heights; 0 while none is held
+  std::int32_t HeldR = 0;
+  std::int32_t HoldL = 0;  // peak-hold countdowns, in cycles
+  std::int32_t HoldR = 0;
+
+  // Shared with the face's paint, which sets Baseline and rebuilds the table.
+  std::int32_t DecayRate = 0;  // pixels a bar falls per cycle; set from the stored text at start
+  std::int32_t OverHold = 0;   // cycles until the overload lamp goes out
+  double LevelL = 0.0;         // last levels in dB; minus infinity for a silent channel
+  double LevelR = 0.0;
+  std::int32_t Baseline = 0;  // y of height 0: the window's outer height minus 96
+  ScaleTable Table;
+};
+
+}  // namespace sonabar

@@ -1,0 +1,35 @@
+// One run of the meter per recorded buffer: MMWimData's whole body.
+#pragma once
+
+#include <cstdint>
+
+#include "metering/cycle_interfaces.h"
+#include "metering/meter_state.h"
+
+namespace sonabar {
+
+// The cycle, in this order:
+//   1 buffers.ReclaimBuffer(header)
+//   2 boxes.CalibrationText(), MarkCalibrationBox(ok), SetHeadroomCaption("<-CalDb> dB") if ok
+//   3 CalFactor from CalDb (0 dB when the text did not convert)
+//   4 scan the buffer for PeakL and PeakR
+//   5 buffers.ReleaseBuffer(header)
+//   6 LevelL, LevelR
+//   7 display.ShowReadings(LevelL, LevelR) unless display.HoldDown()
+//   8 display.LampOn() or LampOff() as the overload decision asks
+//   9 bar targets from the scale table
+//  10 boxes.DecayText(), MarkDecayBox(ok); DecayRate falls back to 2
+//  11 move both bars
+//  12 SetPenStyleSolid(), DrawBar(BarL, 44, Acolor, Acolor & 0x292929),
+//     DrawBar(BarR, 84, Bcolor, Bcolor & 0x292929), SetPenColour(0x3EFFFF)
+//  13 left peak hold: ShowReadings on a new held peak, then MoveTo/LineTo of its marker
+//  14 the same for the right channel
+//  15 buffers.QueueBuffer() unless buffers.Closing()
+//  16 buffers.EndCapture()
+// The buffer is released, replaced and the capture ended for every buffer: if one of the boxes
+// or the display throws, the rest of the measurement is skipped, steps 5, 15 and 16 still run,
+// and the exception is rethrown afterwards for the application's error box.
+void RunMeteringCycle(std::intptr_t header, MeterState& state, const CycleSettings& settings,
+                      CycleBuffers& buffers, CycleBoxes& boxes, CycleDisplay& display);
+
+}  // namespace sonabar
