@@ -1,0 +1,29 @@
+// Loading and saving MeterSettings under HKEY_CURRENT_USER\Software\Halvane\Sonabar\.
+//
+// The program passes UserRegistry() (platform/registry/file_registry_backend.h); tests pass
+// a MemoryRegistryBackend or a FileRegistryBackend on a temporary file.
+#pragma once
+
+#include <string>
+
+#include "platform/registry/registry_backend.h"
+#include "settings/meter_settings.h"
+
+inline constexpr const char* kSettingsKey = "Software\\Halvane\\Sonabar\\";
+
+// Resets `settings` to its initial values, then reads the seventeen values; each one that is
+// missing or unreadable takes its fallback, and a key that cannot be opened leaves the
+// initial values. Finally an empty `cal` becomes " 0" and an empty `decay` "2". Never raises.
+void LoadSettings(MeterSettings& settings, RegistryBackend& registry);
+
+// Writes the twelve setting values, then the password and "Locked" = `lockState`. With the
+// lock on, no password set and a non-empty `newPasswordText`, that text's digest becomes
+// the password; a password kept in the clear is replaced by its digest. A value that cannot
+// be written raises ERegistryException ("Failed to set data for '<name>'") and ends the
+// save there: earlier values stay written, later ones are not.
+void SaveSettings(MeterSettings& settings, RegistryBackend& registry, bool lockState,
+                  const std::string& newPasswordText);
+
+// Writes "left" and "top" from the window's current edges, then "showMS". Raises as
+// SaveSettings does.
+void SavePosition(const MeterSettings& settings, RegistryBackend& registry, int left, int top);
