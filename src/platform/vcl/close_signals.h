@@ -1,0 +1,31 @@
+// Turns SIGTERM, SIGINT and SIGHUP into close requests handled in the GUI thread's event
+// loop, so that a service manager or a terminal ends the program through its close
+// handshake. The signal handler itself only bumps an eventfd.
+#pragma once
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace vcl {
+
+class CloseSignals {
+ public:
+  // One instance at a time; the previous dispositions come back when it is destroyed.
+  explicit CloseSignals(std::function<void()> onRequest);
+  ~CloseSignals();
+  CloseSignals(const CloseSignals&) = delete;
+  CloseSignals& operator=(const CloseSignals&) = delete;
+
+ private:
+  void Drain();
+
+  int fd_ = -1;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  std::function<void()> onRequest_;
+  struct sigaction previous_[3] = {};
+};
+
+}  // namespace vcl

@@ -1,0 +1,17 @@
+#include "platform/vcl/decimal_separator.h"
+
+#include <QLocale>
+
+#include "platform/vcl/qt_locale.h"
+
+namespace vcl {
+
+char DecimalSeparatorOf(const QLocale& locale) {
+  const QString separator = locale.decimalPoint();
+  if (separator.size() != 1 || separator.at(0).unicode() >= 0x80) return '.';
+  return static_cast<char>(separator.at(0).unicode());
+}
+
+char DecimalSeparator() { return DecimalSeparatorOf(QLocale::system()); }
+
+}  // namespace vcl

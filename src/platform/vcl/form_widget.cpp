@@ -1,0 +1,101 @@
+#include "platform/vcl/form_widget.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "platform/vcl/handler_guard.h"
+#include "platform/vcl/native.h"
+#include "platform/vcl/qt_color.h"
+
+namespace vcl {
+
+namespace {
+
+TShiftState ShiftStateOf(const QMouseEvent& event) {
+  unsigned flags = 0;
+  const Qt::KeyboardModifiers keys = event.modifiers();
+  if (keys & Qt::ShiftModifier) flags |= ssShift;
+  if (keys & Qt::AltModifier) flags |= ssAlt;
+  if (keys & Qt::ControlModifier) flags |= ssCtrl;
+  const Qt::MouseButtons buttons = event.buttons();
+  if (buttons & Qt::LeftButton) flags |= ssLeft;
+  if (buttons & Qt::RightButton) flags |= ssRight;
+  if (buttons & Qt::MiddleButton) flags |= ssMiddle;
+  if (event.type() == QEvent::MouseButtonDblClick) flags |= ssDouble;
+  return TShiftState(flags);
+}
+
+}  // namespace
+
+QEvent::Type WindowMessageEvent::EventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+WindowMessageEvent::WindowMessageEvent(const TMessage& message)
+    : QEvent(EventType()), message_(message) {}
+
+FormWidget::FormWidget(TForm& form, Qt::WindowFlags flags) : QWidget(nullptr, flags), form_(form) {
+  // The paint event fills the whole exposed area itself.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+bool FormWidget::event(QEvent* event) {
+  if (event->type() == WindowMessageEvent::EventType()) {
+    TMessage message = static_cast<WindowMessageEvent*>(event)->Message();
+    form_.DispatchMessage(message);
+    return true;
+  }
+  if (event->type() == QEvent::WindowActivate) form_.HandleActivation();
+  return QWidget::event(event);
+}
+
+void FormWidget::paintEvent(QPaintEvent* event) {
+  {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), ToQColor(form_.Color()));
+  }
+  if (auto handler = form_.OnPaint) RunHandler([&] { handler(&form_); });
+}
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+  // The form decides through its own close handshake; the toolkit never closes it by itself.
+  event->ignore();
+  form_.Close();
+}
+
+void FormWidget::mousePressEvent(QMouseEvent* event) {
+  TMouseButton button;
+  switch (event->button()) {
+    case Qt::LeftButton:
+      button = mbLeft;
+      leftPressed_ = true;
+      break;
+    case Qt::RightButton:
+      button = mbRight;
+      break;
+    case Qt::MiddleButton:
+      button = mbMiddle;
+      break;
+    default:
+      return;
+  }
+  const QPoint at = event->position().toPoint();
+  if (auto handler = form_.OnMouseDown) {
+    RunHandler([&] { handler(&form_, button, ShiftStateOf(*event), at.x(), at.y()); });
+  }
+}
+
+void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !leftPressed_) return;
+  leftPressed_ = false;
+  if (!rect().contains(event->position().toPoint())) return;
+  if (auto handler = form_.OnClick) RunHandler([&] { handler(&form_); });
+}
+
+QWidget* NativeWidget(const TForm& form) { return &FormWidget::Of(form); }
+
+}  // namespace vcl

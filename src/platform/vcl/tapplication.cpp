@@ -1,0 +1,157 @@
+#include "platform/vcl/tapplication.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/vcl/close_signals.h"
+#include "platform/vcl/handler_guard.h"
+#include "platform/vcl/native.h"
+
+namespace vcl {
+
+namespace {
+
+// The program takes no command line; the toolkit still wants one that outlives it.
+int g_argc = 1;
+char g_programName[] = "sonabar";
+char* g_argv[] = {g_programName, nullptr};
+
+QMessageBox::Icon IconFor(int flags) {
+  switch (flags & 0xF0) {
+    case MB_ICONERROR:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONWARNING:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+TApplication g_application;
+
+}  // namespace
+
+TApplication* Application = &g_application;
+
+struct TApplication::Impl {
+  std::unique_ptr<QApplication> ownedToolkit;
+  std::unique_ptr<CloseSignals> closeSignals;
+  QMetaObject::Connection logoutConnection;
+  std::string title;
+  std::vector<std::unique_ptr<TForm>> forms;
+  TForm* mainForm = nullptr;
+  QEventLoop* mainLoop = nullptr;
+  bool initialized = false;
+  bool terminated = false;
+};
+
+TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
+
+TApplication::~TApplication() { Shutdown(); }
+
+void TApplication::Initialize() {
+  if (impl_->initialized) return;
+  impl_->initialized = true;
+  if (QCoreApplication::instance() == nullptr) {
+    impl_->ownedToolkit = std::make_unique<QApplication>(g_argc, g_argv);
+  }
+  // The main form decides when the program ends, not the last window to close.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  // Signals and the session's logout ask the main form to close, like its close box.
+  auto requestClose = [this] {
+    if (impl_->mainForm != nullptr) {
+      impl_->mainForm->Close();
+    } else {
+      Terminate();
+    }
+  };
+  impl_->closeSignals = std::make_unique<CloseSignals>(requestClose);
+  // A refused request does not cancel the logout: the program ends by itself once its
+  // close handshake has run.
+  impl_->logoutConnection = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                                             [requestClose](QSessionManager&) { requestClose(); });
+}
+
+std::string TApplication::Title() const { return impl_->title; }
+
+void TApplication::SetTitle(const std::string& title) { impl_->title = title; }
+
+TForm* TApplication::MainForm() const { return impl_->mainForm; }
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
+  TForm& adopted = *form;
+  impl_->forms.push_back(std::move(form));
+  if (impl_->mainForm == nullptr) impl_->mainForm = &adopted;
+  if (auto handler = adopted.OnCreate) RunHandler([&] { handler(&adopted); });
+}
+
+void TApplication::Run() {
+  Initialize();
+  if (impl_->mainForm != nullptr && !impl_->terminated) {
+    impl_->mainForm->Show();
+    NativeWidget(*impl_->mainForm)->activateWindow();
+    if (!impl_->terminated) {
+      QEventLoop loop;
+      impl_->mainLoop = &loop;
+      loop.exec();
+      impl_->mainLoop = nullptr;
+    }
+  }
+  Shutdown();
+}
+
+void TApplication::Terminate() {
+  impl_->terminated = true;
+  if (impl_->mainLoop != nullptr) impl_->mainLoop->exit(0);
+}
+
+bool TApplication::Terminated() const { return impl_->terminated; }
+
+void TApplication::ProcessMessages() {
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+  Initialize();
+  QMessageBox box;
+  box.setWindowTitle(QString::fromStdString(caption));
+  // Shown as it stands: an error text is never read as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QString::fromStdString(text));
+  box.setIcon(IconFor(flags));
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return IDOK;
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  MessageBox(error.what(), impl_->title, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::Shutdown() {
+  while (!impl_->forms.empty()) impl_->forms.pop_back();
+  impl_->mainForm = nullptr;
+  if (!impl_->initialized) return;
+  impl_->initialized = false;
+  QObject::disconnect(impl_->logoutConnection);
+  impl_->closeSignals.reset();
+  impl_->ownedToolkit.reset();
+}
+
+[[noreturn]] void Halt(int exitCode) {
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
+}
+
+}  // namespace vcl

@@ -1,0 +1,70 @@
+// The application object: title, the forms it owns, the message loop, message boxes and the
+// standard error box.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "platform/vcl/tform.h"
+#include "platform/vcl/tobject.h"
+#include "platform/vcl/vcl_types.h"
+
+namespace vcl {
+
+class TApplication : public TObject {
+ public:
+  TApplication();
+  // Destroys the forms it owns, newest first.
+  ~TApplication() override;
+
+  // Starts the window toolkit and routes SIGTERM, SIGINT, SIGHUP and the session's logout
+  // to the main form's close request. Calling it again does nothing.
+  void Initialize();
+
+  std::string Title() const;
+  void SetTitle(const std::string& title);
+
+  // Constructs a form, hidden, and runs its OnCreate; `reference` is set before OnCreate
+  // runs. The first form created becomes the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    static_assert(std::is_base_of_v<TForm, T>, "CreateForm makes forms");
+    Initialize();
+    auto form = std::make_unique<T>();
+    reference = form.get();
+    AdoptForm(std::move(form));
+  }
+  TForm* MainForm() const;
+
+  // Shows the main form and handles messages until the main form has closed or Terminate
+  // was called. The forms are destroyed on return, as the program ends.
+  void Run();
+  // Ends the main message loop once control returns to it.
+  void Terminate();
+  bool Terminated() const;
+  // Handles every message waiting now, then returns.
+  void ProcessMessages();
+
+  // Application-modal: the forms take no input while it is open, posted messages are still
+  // handled. One OK button; an icon only when `flags` asks for one. Returns IDOK.
+  int MessageBox(const std::string& text, const std::string& caption, int flags = MB_OK);
+  // The standard error box: the error's text, the error icon, the title as caption.
+  void ShowException(const std::exception& error);
+
+ private:
+  struct Impl;
+  void AdoptForm(std::unique_ptr<TForm> form);
+  void Shutdown();
+
+  std::unique_ptr<Impl> impl_;
+};
+
+// The program's one application object.
+extern TApplication* Application;
+
+// Ends the program at once with `exitCode`: no further handler runs and nothing is saved.
+[[noreturn]] void Halt(int exitCode);
+
+}  // namespace vcl

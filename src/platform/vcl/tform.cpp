@@ -1,0 +1,254 @@
+#include "platform/vcl/tform.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <map>
+
+#include "platform/vcl/form_widget.h"
+#include "platform/vcl/handler_guard.h"
+#include "platform/vcl/tapplication.h"
+
+namespace vcl {
+
+namespace {
+
+Qt::WindowFlags FlagsFor(TFormBorderStyle border, bool stayOnTop) {
+  Qt::WindowFlags flags = Qt::Window;
+  if (border == bsDialog) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+  }
+  flags.setFlag(Qt::WindowStaysOnTopHint, stayOnTop);
+  return flags;
+}
+
+}  // namespace
+
+struct TForm::Impl {
+  std::unique_ptr<FormWidget> widget;
+  HWND handle = nullptr;
+  std::string caption;
+  TColor color = clBtnFace;
+  TFormBorderStyle borderStyle = bsSizeable;
+  TFormStyle formStyle = fsNormal;
+  TPosition position = poDesigned;
+  bool stayOnTop = false;
+  bool placed = false;
+  bool activated = false;
+  std::map<UINT, std::function<void(TMessage&)>> messageHandlers;
+
+  void ApplyWindowFlags() {
+    const Qt::WindowFlags flags = FlagsFor(borderStyle, stayOnTop);
+    if (QWindow* window = widget->windowHandle()) {
+      // Changing the widget's flags would re-create a shown window (a hide and a show); the
+      // native window changes its hints in place.
+      widget->overrideWindowFlags(flags);
+      window->setFlags(flags);
+    } else {
+      widget->setWindowFlags(flags);
+    }
+  }
+
+  void ApplyClientSize(int width, int height) {
+    if (borderStyle == bsDialog) {
+      widget->setFixedSize(width, height);
+    } else {
+      widget->setMinimumSize(0, 0);
+      widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      widget->resize(width, height);
+    }
+  }
+
+  void CentreOnScreen(int outerWidth, int outerHeight) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->geometry();
+    const int left = std::max(area.left(), area.left() + (area.width() - outerWidth) / 2);
+    const int top = std::max(area.top(), area.top() + (area.height() - outerHeight) / 2);
+    widget->move(left, top);
+  }
+};
+
+FormWidget& FormWidget::Of(const TForm& form) { return *form.impl_->widget; }
+
+TForm::TForm() : impl_(std::make_unique<Impl>()) {
+  if (QCoreApplication::instance() == nullptr) Application->Initialize();
+  impl_->widget = std::make_unique<FormWidget>(*this, FlagsFor(impl_->borderStyle, false));
+  impl_->widget->resize(320, 240);
+  impl_->handle = RegisterWindow(this);
+}
+
+TForm::~TForm() {
+  // No thread may post to the widget once it starts to go away.
+  UnregisterWindow(impl_->handle);
+}
+
+HWND TForm::Handle() const { return impl_->handle; }
+
+std::string TForm::Caption() const { return impl_->caption; }
+
+void TForm::SetCaption(const std::string& caption) {
+  if (caption == impl_->caption) return;
+  impl_->caption = caption;
+  impl_->widget->setWindowTitle(QString::fromStdString(caption));
+}
+
+TColor TForm::Color() const { return impl_->color; }
+
+void TForm::SetColor(TColor color) {
+  if (color == impl_->color) return;
+  impl_->color = color;
+  impl_->widget->update();
+}
+
+int TForm::Left() const { return impl_->widget->x(); }
+
+void TForm::SetLeft(int left) {
+  if (left == Left()) return;
+  impl_->widget->move(left, Top());
+}
+
+int TForm::Top() const { return impl_->widget->y(); }
+
+void TForm::SetTop(int top) {
+  if (top == Top()) return;
+  impl_->widget->move(Left(), top);
+}
+
+int TForm::Width() const { return ClientWidth() + kFrameWidth; }
+
+void TForm::SetWidth(int width) { SetClientWidth(width - kFrameWidth); }
+
+int TForm::Height() const { return ClientHeight() + kFrameHeight; }
+
+void TForm::SetHeight(int height) { SetClientHeight(height - kFrameHeight); }
+
+int TForm::ClientWidth() const { return impl_->widget->width(); }
+
+void TForm::SetClientWidth(int width) {
+  width = std::max(width, 0);
+  if (width == ClientWidth()) return;
+  impl_->ApplyClientSize(width, ClientHeight());
+}
+
+int TForm::ClientHeight() const { return impl_->widget->height(); }
+
+void TForm::SetClientHeight(int height) {
+  height = std::max(height, 0);
+  if (height == ClientHeight()) return;
+  impl_->ApplyClientSize(ClientWidth(), height);
+}
+
+TFormBorderStyle TForm::BorderStyle() const { return impl_->borderStyle; }
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  if (style == impl_->borderStyle) return;
+  impl_->borderStyle = style;
+  impl_->ApplyWindowFlags();
+  impl_->ApplyClientSize(ClientWidth(), ClientHeight());
+}
+
+TFormStyle TForm::FormStyle() const { return impl_->formStyle; }
+
+void TForm::SetFormStyle(TFormStyle style) {
+  if (style == impl_->formStyle) return;
+  impl_->formStyle = style;
+  SetStayOnTop(style == fsStayOnTop);
+}
+
+TPosition TForm::Position() const { return impl_->position; }
+
+void TForm::SetPosition(TPosition position) { impl_->position = position; }
+
+bool TForm::Visible() const { return impl_->widget->isVisible(); }
+
+void TForm::SetVisible(bool visible) {
+  if (visible) {
+    Show();
+  } else {
+    Hide();
+  }
+}
+
+void TForm::Show() {
+  if (!impl_->placed) {
+    impl_->placed = true;
+    if (impl_->position == poScreenCenter) impl_->CentreOnScreen(Width(), Height());
+  }
+  impl_->widget->show();
+}
+
+void TForm::Hide() { impl_->widget->hide(); }
+
+void TForm::Close() {
+  bool canClose = true;
+  if (auto query = OnCloseQuery) {
+    // A query that fails refuses the close.
+    if (!RunHandler([&] { query(this, canClose); })) return;
+  }
+  if (!canClose) return;
+  TCloseAction action = caHide;
+  if (auto close = OnClose) {
+    if (!RunHandler([&] { close(this, action); })) return;
+  }
+  if (action == caNone) return;
+  if (Application->MainForm() == this) {
+    Hide();
+    Application->Terminate();
+  } else if (action == caMinimize) {
+    impl_->widget->showMinimized();
+  } else {
+    // caFree hides too: the application frees its forms when the program ends.
+    Hide();
+  }
+}
+
+void TForm::Invalidate() { impl_->widget->update(); }
+
+void TForm::SetMessageHandler(UINT msg, std::function<void(TMessage&)> handler) {
+  if (handler) {
+    impl_->messageHandlers[msg] = std::move(handler);
+  } else {
+    impl_->messageHandlers.erase(msg);
+  }
+}
+
+std::intptr_t TForm::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+  TMessage message{msg, wParam, lParam, 0};
+  DispatchMessage(message);
+  return message.Result;
+}
+
+void TForm::PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Safe from any thread; the toolkit drops the event if the widget goes away first.
+  QCoreApplication::postEvent(impl_->widget.get(),
+                              new WindowMessageEvent(TMessage{msg, wParam, lParam, 0}));
+}
+
+std::string TForm::WindowCaption() const { return impl_->caption; }
+
+void TForm::SetStayOnTop(bool onTop) {
+  if (onTop == impl_->stayOnTop) return;
+  impl_->stayOnTop = onTop;
+  impl_->ApplyWindowFlags();
+}
+
+void TForm::HandleActivation() {
+  // Only the first activation counts: not a return from another program or a dialog.
+  if (impl_->activated) return;
+  impl_->activated = true;
+  if (auto handler = OnActivate) RunHandler([&] { handler(this); });
+}
+
+void TForm::DispatchMessage(TMessage& message) {
+  const auto it = impl_->messageHandlers.find(message.Msg);
+  if (it == impl_->messageHandlers.end()) return;
+  // A copy, so that a handler may replace itself.
+  auto handler = it->second;
+  RunHandler([&] { handler(message); });
+}
+
+}  // namespace vcl

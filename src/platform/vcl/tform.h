@@ -1,0 +1,98 @@
+// A top-level window of the program: caption, frame, size and place, background colour,
+// events and window messages. Qt stays behind the pointer to its implementation, so the
+// program's forms compile against this header alone.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/vcl/tobject.h"
+#include "platform/vcl/vcl_types.h"
+#include "platform/winuser/winuser.h"
+
+namespace vcl {
+
+class FormWidget;
+
+class TForm : public TObject, public WindowTarget {
+ public:
+  // The frame the layout was designed for: outer size = client size + this. Real frames
+  // differ between desktops, so the outer size is defined rather than measured.
+  static constexpr int kFrameWidth = 8;
+  static constexpr int kFrameHeight = 25;
+
+  // Created hidden. Creates the application's toolkit first if the program has not.
+  TForm();
+  ~TForm() override;
+
+  // Valid from construction until destruction; messages posted to it reach the handlers
+  // set with SetMessageHandler.
+  HWND Handle() const;
+
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  TColor Color() const;
+  void SetColor(TColor color);
+
+  // Screen position of the outer window.
+  int Left() const;
+  void SetLeft(int left);
+  int Top() const;
+  void SetTop(int top);
+  int Width() const;
+  void SetWidth(int width);
+  int Height() const;
+  void SetHeight(int height);
+  int ClientWidth() const;
+  void SetClientWidth(int width);
+  int ClientHeight() const;
+  void SetClientHeight(int height);
+
+  TFormBorderStyle BorderStyle() const;
+  void SetBorderStyle(TFormBorderStyle style);
+  TFormStyle FormStyle() const;
+  void SetFormStyle(TFormStyle style);
+  TPosition Position() const;
+  void SetPosition(TPosition position);
+
+  bool Visible() const;
+  void SetVisible(bool visible);
+  void Show();
+  void Hide();
+  // Asks to close, exactly as the close box does: OnCloseQuery, then OnClose.
+  void Close();
+  // Asks for the whole client area to be painted again.
+  void Invalidate();
+
+  // The handler for one window message number; messages without a handler are ignored.
+  void SetMessageHandler(UINT msg, std::function<void(TMessage&)> handler);
+  // Handles a message at once, on the calling (GUI) thread, and returns its Result.
+  std::intptr_t Perform(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  std::function<void(TObject* Sender)> OnCreate;
+  std::function<void(TObject* Sender)> OnActivate;
+  std::function<void(TObject* Sender)> OnPaint;
+  std::function<void(TObject* Sender)> OnClick;
+  std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>
+      OnMouseDown;
+  std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+  std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+
+  // WindowTarget
+  void PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  std::string WindowCaption() const override;
+  void SetStayOnTop(bool onTop) override;
+
+ private:
+  friend class FormWidget;
+  friend FormWidget& NativeForm(const TForm& form);
+  struct Impl;
+
+  void HandleActivation();
+  void DispatchMessage(TMessage& message);
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vcl
