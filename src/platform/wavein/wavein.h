@@ -58,7 +58,7 @@ struct WAVEHDR {
   DWORD_PTR dwUser;
   DWORD dwFlags;
   DWORD dwLoops;
-  WAVEHDR* lpNext;   // the device's
+  WAVEHDR* lpNext;     // the device's
   DWORD_PTR reserved;  // the device's
 };
 using LPWAVEHDR = WAVEHDR*;

@@ -1,0 +1,256 @@
+#include "platform/wavein/pulse_device.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <cstdint>
+
+#include "platform/winuser/winuser.h"
+
+namespace {
+
+// A server that accepts the connection but stops answering must not hang the program.
+constexpr pa_usec_t kServerTimeout = 5 * PA_USEC_PER_SEC;
+constexpr char kApplicationName[] = "Sonabar";
+
+pa_proplist* NamedProperties() {
+  pa_proplist* properties = pa_proplist_new();
+  pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, kApplicationName);
+  return properties;
+}
+
+pa_sample_spec SampleSpecOf(const WAVEFORMATEX& format) {
+  pa_sample_spec spec{};
+  spec.format = format.wBitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+  spec.rate = format.nSamplesPerSec;
+  spec.channels = static_cast<std::uint8_t>(format.nChannels);
+  return spec;
+}
+
+// Requests that need no answer: the program never waits on the server after the open.
+void Forget(pa_operation* operation) {
+  if (operation != nullptr) pa_operation_unref(operation);
+}
+
+}  // namespace
+
+class PulseDevice::Lock {
+ public:
+  explicit Lock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+  ~Lock() { pa_threaded_mainloop_unlock(loop_); }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+ private:
+  pa_threaded_mainloop* loop_;
+};
+
+struct PulseCallbacks {
+  static void ContextState(pa_context* context, void* userdata) {
+    auto* device = static_cast<PulseDevice*>(userdata);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) device->ConnectionLost();
+    pa_threaded_mainloop_signal(device->loop_, 0);
+  }
+
+  static void StreamState(pa_stream* stream, void* userdata) {
+    auto* device = static_cast<PulseDevice*>(userdata);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) device->ConnectionLost();
+    pa_threaded_mainloop_signal(device->loop_, 0);
+  }
+
+  static void Read(pa_stream* stream, std::size_t, void* userdata) {
+    static_cast<PulseDevice*>(userdata)->Recorded(stream);
+  }
+
+  static void SourceInfo(pa_context*, const pa_source_info* info, int, void* userdata) {
+    auto* device = static_cast<PulseDevice*>(userdata);
+    if (info != nullptr) device->sourceFound_ = true;
+    pa_threaded_mainloop_signal(device->loop_, 0);
+  }
+
+  static void Timeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata) {
+    auto* device = static_cast<PulseDevice*>(userdata);
+    device->timedOut_ = true;
+    pa_threaded_mainloop_signal(device->loop_, 0);
+  }
+};
+
+PulseDevice::~PulseDevice() { Shutdown(); }
+
+// With the loop's lock held: waits until `done()` or the server timeout.
+template <typename Done>
+bool PulseDevice::WaitUntil(Done done) {
+  timedOut_ = false;
+  pa_time_event* timer = pa_context_rttime_new(context_, pa_rtclock_now() + kServerTimeout,
+                                               PulseCallbacks::Timeout, this);
+  while (!done() && !timedOut_) pa_threaded_mainloop_wait(loop_);
+  pa_threaded_mainloop_get_api(loop_)->time_free(timer);
+  return done();
+}
+
+MMRESULT PulseDevice::Connect() {
+  loop_ = pa_threaded_mainloop_new();
+  if (loop_ == nullptr) return MMSYSERR_NOMEM;
+  pa_proplist* properties = NamedProperties();
+  context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), kApplicationName,
+                                          properties);
+  pa_proplist_free(properties);
+  if (context_ == nullptr) return MMSYSERR_NOMEM;
+  pa_context_set_state_callback(context_, PulseCallbacks::ContextState, this);
+  // No autospawn: a meter should not start a sound server of its own, least of all as
+  // another user's; a missing server is reported at once.
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    return MMSYSERR_NODRIVER;
+  }
+  if (pa_threaded_mainloop_start(loop_) < 0) return MMSYSERR_NOMEM;
+  Lock lock(loop_);
+  const bool settled = WaitUntil([this] {
+    return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) ||
+           pa_context_get_state(context_) == PA_CONTEXT_READY;
+  });
+  return settled && pa_context_get_state(context_) == PA_CONTEXT_READY ? MMSYSERR_NOERROR
+                                                                       : MMSYSERR_NODRIVER;
+}
+
+MMRESULT PulseDevice::FindDefaultSource() {
+  Lock lock(loop_);
+  sourceFound_ = false;
+  pa_operation* lookup = pa_context_get_source_info_by_name(context_, "@DEFAULT_SOURCE@",
+                                                            PulseCallbacks::SourceInfo, this);
+  if (lookup == nullptr) return MMSYSERR_NODRIVER;
+  const bool answered =
+      WaitUntil([lookup] { return pa_operation_get_state(lookup) != PA_OPERATION_RUNNING; });
+  if (!answered) pa_operation_cancel(lookup);
+  pa_operation_unref(lookup);
+  if (!answered || pa_context_get_state(context_) != PA_CONTEXT_READY) return MMSYSERR_NODRIVER;
+  return sourceFound_ ? MMSYSERR_NOERROR : MMSYSERR_BADDEVICEID;
+}
+
+MMRESULT PulseDevice::OpenStream(const WAVEFORMATEX& format, std::size_t fragmentBytes) {
+  Lock lock(loop_);
+  const pa_sample_spec spec = SampleSpecOf(format);
+  pa_proplist* properties = NamedProperties();
+  stream_ = pa_stream_new_with_proplist(context_, kApplicationName, &spec, nullptr, properties);
+  pa_proplist_free(properties);
+  if (stream_ == nullptr) return MMSYSERR_NOMEM;
+  pa_stream_set_state_callback(stream_, PulseCallbacks::StreamState, this);
+  pa_stream_set_read_callback(stream_, PulseCallbacks::Read, this);
+
+  // One buffer per fragment, and the source's latency adjusted to it, so a buffer reaches
+  // the window about one buffer period after its last sample rather than in bursts.
+  pa_buffer_attr attributes{};
+  attributes.maxlength = static_cast<std::uint32_t>(-1);
+  attributes.tlength = static_cast<std::uint32_t>(-1);
+  attributes.prebuf = static_cast<std::uint32_t>(-1);
+  attributes.minreq = static_cast<std::uint32_t>(-1);
+  attributes.fragsize = static_cast<std::uint32_t>(fragmentBytes);
+  const auto flags =
+      static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+  if (pa_stream_connect_record(stream_, nullptr, &attributes, flags) < 0) {
+    return MMSYSERR_ALLOCATED;
+  }
+  const bool settled = WaitUntil([this] {
+    const pa_stream_state_t state = pa_stream_get_state(stream_);
+    return state != PA_STREAM_CREATING && state != PA_STREAM_UNCONNECTED;
+  });
+  if (!settled || pa_stream_get_state(stream_) != PA_STREAM_READY) return MMSYSERR_ALLOCATED;
+  open_ = true;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT PulseDevice::Prepare(WAVEHDR& header) {
+  Lock lock(loop_);
+  return BufferQueue::Prepare(header);
+}
+
+MMRESULT PulseDevice::Unprepare(WAVEHDR& header) {
+  Lock lock(loop_);
+  return queue_.Unprepare(header);
+}
+
+MMRESULT PulseDevice::Add(WAVEHDR& header) {
+  Lock lock(loop_);
+  if (lost_) return MMSYSERR_NODRIVER;
+  return queue_.Add(header);
+}
+
+MMRESULT PulseDevice::Start() {
+  Lock lock(loop_);
+  if (lost_) return MMSYSERR_NODRIVER;
+  started_ = true;
+  Forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT PulseDevice::Reset() {
+  Lock lock(loop_);
+  started_ = false;
+  if (!lost_) {
+    // Stale audio must not land in the buffers of a later start.
+    Forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
+    Forget(pa_stream_flush(stream_, nullptr, nullptr));
+  }
+  ReturnAll();
+  return MMSYSERR_NOERROR;
+}
+
+bool PulseDevice::HasQueuedBuffers() {
+  Lock lock(loop_);
+  return !queue_.Empty();
+}
+
+void PulseDevice::Recorded(pa_stream* stream) {
+  while (pa_stream_readable_size(stream) > 0) {
+    const void* data = nullptr;
+    std::size_t size = 0;
+    if (pa_stream_peek(stream, &data, &size) < 0 || size == 0) return;
+    // A hole (no data) is skipped; audio while stopped or with no buffer queued is dropped.
+    if (data != nullptr && started_) {
+      queue_.Record(static_cast<const std::byte*>(data), size,
+                    [this](WAVEHDR* header) { Return(header); });
+    }
+    pa_stream_drop(stream);
+  }
+}
+
+void PulseDevice::ConnectionLost() {
+  if (!open_ || lost_) return;
+  lost_ = true;
+  started_ = false;
+  ReturnAll();
+}
+
+void PulseDevice::ReturnAll() {
+  while (WAVEHDR* header = queue_.PopDone()) Return(header);
+}
+
+void PulseDevice::Return(WAVEHDR* header) {
+  if (window_ == nullptr) return;
+  PostMessageA(window_, MM_WIM_DATA, reinterpret_cast<WPARAM>(Handle()),
+               reinterpret_cast<LPARAM>(header));
+}
+
+void PulseDevice::Shutdown() {
+  if (loop_ == nullptr) return;
+  {
+    Lock lock(loop_);
+    open_ = false;
+    if (stream_ != nullptr) {
+      pa_stream_set_state_callback(stream_, nullptr, nullptr);
+      pa_stream_set_read_callback(stream_, nullptr, nullptr);
+      pa_stream_disconnect(stream_);
+      pa_stream_unref(stream_);
+      stream_ = nullptr;
+    }
+    if (context_ != nullptr) {
+      pa_context_set_state_callback(context_, nullptr, nullptr);
+      pa_context_disconnect(context_);
+      pa_context_unref(context_);
+      context_ = nullptr;
+    }
+  }
+  pa_threaded_mainloop_stop(loop_);
+  pa_threaded_mainloop_free(loop_);
+  loop_ = nullptr;
+}

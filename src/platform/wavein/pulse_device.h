@@ -1,0 +1,70 @@
+// One open wave-input device on the sound server: its own event thread, connection and
+// record stream, and the buffers the program has queued with it.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/wavein/buffer_queue.h"
+#include "platform/wavein/wavein.h"
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+
+class PulseDevice {
+ public:
+  // `window` receives MM_WIM_DATA for every returned buffer (none when null).
+  explicit PulseDevice(HWND window) : window_(window) {}
+  ~PulseDevice();
+  PulseDevice(const PulseDevice&) = delete;
+  PulseDevice& operator=(const PulseDevice&) = delete;
+
+  // Connects to the server; MMSYSERR_NODRIVER when it cannot be reached in time.
+  MMRESULT Connect();
+  // MMSYSERR_BADDEVICEID when the server has no default source to record from.
+  MMRESULT FindDefaultSource();
+  // A corked record stream in this format from the default source, delivering in fragments
+  // of `fragmentBytes`; MMSYSERR_ALLOCATED when the server refuses it.
+  MMRESULT OpenStream(const WAVEFORMATEX& format, std::size_t fragmentBytes);
+
+  MMRESULT Prepare(WAVEHDR& header);
+  MMRESULT Unprepare(WAVEHDR& header);
+  MMRESULT Add(WAVEHDR& header);
+  MMRESULT Start();
+  MMRESULT Reset();
+  bool HasQueuedBuffers();
+
+  // The device's address: unique while it is open, and looked up among the open devices
+  // before any use, so a stale handle is refused rather than followed.
+  HWAVEIN Handle() { return reinterpret_cast<HWAVEIN>(this); }
+  HWND Window() const { return window_; }
+
+  // Disconnects and joins the event thread. Safe to call twice.
+  void Shutdown();
+
+ private:
+  class Lock;
+
+  template <typename Done>
+  bool WaitUntil(Done done);
+  void Recorded(pa_stream* stream);
+  void ConnectionLost();
+  void ReturnAll();
+  void Return(WAVEHDR* header);
+
+  // The server's callbacks, run on the event thread with its lock held.
+  friend struct PulseCallbacks;
+
+  const HWND window_;
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* stream_ = nullptr;
+
+  // Guarded by the event loop's lock from here on.
+  BufferQueue queue_;
+  bool started_ = false;
+  bool open_ = false;
+  bool lost_ = false;
+  bool timedOut_ = false;
+  bool sourceFound_ = false;
+};

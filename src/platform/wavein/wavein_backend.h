@@ -1,0 +1,21 @@
+// What stands behind the waveIn* calls: the sound server, or a scripted device in tests.
+#pragma once
+
+#include "platform/wavein/wavein.h"
+
+class WaveInBackend {
+ public:
+  virtual ~WaveInBackend() = default;
+  virtual MMRESULT Open(LPHWAVEIN phwi, UINT uDeviceID, const WAVEFORMATEX* pwfx,
+                        DWORD_PTR dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen) = 0;
+  virtual MMRESULT PrepareHeader(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) = 0;
+  virtual MMRESULT AddBuffer(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) = 0;
+  virtual MMRESULT Start(HWAVEIN hwi) = 0;
+  virtual MMRESULT Reset(HWAVEIN hwi) = 0;
+  virtual MMRESULT UnprepareHeader(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) = 0;
+  virtual MMRESULT Close(HWAVEIN hwi) = 0;
+};
+
+// Routes the waveIn* calls to `backend` until it is replaced; null puts the sound server
+// back. Returns the backend that was installed before.
+WaveInBackend* InstallWaveInBackend(WaveInBackend* backend);

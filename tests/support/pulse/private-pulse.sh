@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# A private PulseAudio server for tests: its own socket, home and runtime folder, a null sink
+# at 44100 Hz stereo whose monitor is the default source, and an optional continuous tone.
+# It touches no user state and needs no D-Bus, X or sound card; it also runs as root.
+#
+#   private-pulse.sh start DIR          start the server in DIR (created; must not be in use)
+#   private-pulse.sh env DIR            print the variables a client needs (eval-able)
+#   private-pulse.sh tone DIR GAIN_DB [SECONDS]
+#                                       play a 1 kHz sine at GAIN_DB dBFS (replaces any tone)
+#   private-pulse.sh silence DIR        stop the tone
+#   private-pulse.sh kill DIR           kill the server abruptly (SIGKILL), as a crash would
+#   private-pulse.sh stop DIR           stop the tone and the server, remove DIR
+#   private-pulse.sh run -- CMD...      start in a fresh folder, run CMD with the env, stop
+#
+# Every process is started in the background with its pid kept in DIR and stopped by it.
+set -euo pipefail
+
+readonly SINK=sonabar_null
+readonly RATE=44100
+readonly CHANNELS=2
+
+die() {
+  echo "private-pulse: $*" >&2
+  exit 1
+}
+
+need_dir() {
+  [ -n "${1:-}" ] || die "missing DIR"
+}
+
+# The socket path must not depend on the caller's working folder.
+absolute() {
+  case "$1" in
+    /*) echo "$1" ;;
+    *) echo "$PWD/$1" ;;
+  esac
+}
+
+client_env() {
+  local dir=$1
+  echo "PULSE_SERVER=unix:$dir/native"
+  echo "PULSE_COOKIE=$dir/cookie"
+  echo "PULSE_CLIENTCONFIG=$dir/client.conf"
+}
+
+# Runs a client tool against the private server only.
+as_client() {
+  local dir=$1
+  shift
+  local vars
+  mapfile -t vars < <(client_env "$dir")
+  env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" \
+    XDG_CONFIG_HOME="$dir/home/.config" "${vars[@]}" "$@"
+}
+
+alive() {
+  local pidfile=$1
+  [ -s "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
+}
+
+stop_pid() {
+  local pidfile=$1 signal=${2:-TERM}
+  [ -s "$pidfile" ] || return 0
+  local pid
+  pid=$(cat "$pidfile")
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "-$signal" "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null || true
+  fi
+  rm -f "$pidfile"
+}
+
+cmd_start() {
+  local dir=$1
+  mkdir -p "$dir"
+  alive "$dir/server.pid" && die "a server already runs in $dir"
+  mkdir -p "$dir/home/.config" "$dir/runtime"
+  chmod 700 "$dir/runtime"
+  rm -f "$dir/native"
+  # Clients look for a cookie even with anonymous auth; give them one of their own.
+  head -c 256 /dev/urandom >"$dir/cookie"
+  printf 'autospawn = no\n' >"$dir/client.conf"
+
+  local root_flags=()
+  [ "$(id -u)" -eq 0 ] && root_flags=(--system=no)
+
+  env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" \
+    XDG_CONFIG_HOME="$dir/home/.config" \
+    pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disable-shm=yes \
+    "${root_flags[@]}" --realtime=no --high-priority=no --log-target=stderr \
+    -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1 auth-cookie-enabled=0" \
+    -L "module-null-sink sink_name=$SINK rate=$RATE channels=$CHANNELS" \
+    </dev/null >"$dir/server.log" 2>&1 &
+  echo $! >"$dir/server.pid"
+
+  for _ in $(seq 100); do
+    if as_client "$dir" pactl info >/dev/null 2>&1; then
+      as_client "$dir" pactl set-default-sink "$SINK"
+      as_client "$dir" pactl set-default-source "$SINK.monitor"
+      return 0
+    fi
+    alive "$dir/server.pid" || break
+    sleep 0.1
+  done
+  cat "$dir/server.log" >&2 || true
+  stop_pid "$dir/server.pid" KILL
+  die "the server in $dir did not answer"
+}
+
+cmd_silence() {
+  local dir=$1
+  stop_pid "$dir/tone-player.pid"
+  stop_pid "$dir/tone-source.pid"
+  rm -f "$dir/tone.fifo"
+}
+
+cmd_tone() {
+  local dir=$1 gain=${2:-} seconds=${3:-3600}
+  [[ "$gain" =~ ^-?[0-9]+([.][0-9]+)?$ ]] || die "tone needs a gain in dB, e.g. -6"
+  [[ "$seconds" =~ ^[0-9]+([.][0-9]+)?$ ]] || die "tone length must be a number of seconds"
+  alive "$dir/server.pid" || die "no server runs in $dir"
+  cmd_silence "$dir"
+  mkfifo "$dir/tone.fifo"
+  # One long sine rather than a looping player, which would leave gaps; no dither, so the
+  # peak is the sine's own.
+  sox -D -n -t raw -r "$RATE" -e signed -b 16 -c "$CHANNELS" - \
+    synth "$seconds" sine 1000 gain "$gain" >"$dir/tone.fifo" 2>"$dir/tone.log" &
+  echo $! >"$dir/tone-source.pid"
+  as_client "$dir" pacat --latency-msec=50 --raw --format=s16le --rate="$RATE" \
+    --channels="$CHANNELS" -d "$SINK" <"$dir/tone.fifo" >>"$dir/tone.log" 2>&1 &
+  echo $! >"$dir/tone-player.pid"
+  # Wait until the player's stream exists, so the tone is on when this returns.
+  for _ in $(seq 50); do
+    if as_client "$dir" pactl list short sink-inputs 2>/dev/null | grep -q .; then return 0; fi
+    alive "$dir/tone-player.pid" || break
+    sleep 0.1
+  done
+  cat "$dir/tone.log" >&2 || true
+  die "the tone did not start"
+}
+
+cmd_kill() {
+  local dir=$1
+  stop_pid "$dir/server.pid" KILL
+}
+
+cmd_stop() {
+  local dir=$1
+  [ -d "$dir" ] || return 0
+  cmd_silence "$dir"
+  stop_pid "$dir/server.pid"
+  rm -rf "$dir"
+}
+
+cmd_run() {
+  [ "${1:-}" = "--" ] && shift
+  [ $# -gt 0 ] || die "run needs a command"
+  local dir
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/sonabar-pulse.XXXXXX")
+  trap 'cmd_stop "$dir"' EXIT
+  cmd_start "$dir"
+  local status=0 vars
+  mapfile -t vars < <(client_env "$dir")
+  env "${vars[@]}" SONABAR_PULSE_DIR="$dir" "$@" || status=$?
+  exit "$status"
+}
+
+main() {
+  local command=${1:-}
+  shift || true
+  if [ "$command" != run ]; then
+    need_dir "${1:-}"
+    local dir
+    dir=$(absolute "$1")
+    shift
+    set -- "$dir" "$@"
+  fi
+  case "$command" in
+    start) cmd_start "$1" ;;
+    env) client_env "$1" ;;
+    tone) cmd_tone "$@" ;;
+    silence) cmd_silence "$1" ;;
+    kill) cmd_kill "$1" ;;
+    stop) cmd_stop "$1" ;;
+    run) cmd_run "$@" ;;
+    *) die "usage: private-pulse.sh start|env|tone|silence|kill|stop DIR ... | run -- CMD" ;;
+  esac
+}
+
+main "$@"
