@@ -13,10 +13,10 @@ namespace {
 constexpr std::string_view kScheme = "$pbkdf2-sha256$";
 constexpr std::size_t kNewSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
-constexpr std::size_t kMinSaltBytes = 8;
+constexpr std::size_t kMinSaltBytes = 1;
 constexpr std::size_t kMaxSaltBytes = 64;
 // A hand-edited count beyond this would freeze the meter at each unlock attempt.
-constexpr std::uint32_t kMaxIterations = 10000000;
+constexpr std::uint32_t kMaxIterations = 4000000;
 
 struct ParsedDigest {
   std::uint32_t iterations;

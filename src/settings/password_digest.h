@@ -4,8 +4,8 @@
 //
 //   $pbkdf2-sha256$<iterations>$<salt>$<hash>
 //
-//   iterations  decimal, no sign or leading zero, 1 to 10000000; new digests use 600000
-//   salt        standard base64 with '=' padding of 8 to 64 random bytes; new digests
+//   iterations  decimal, no sign or leading zero, 1 to 4000000; new digests use 600000
+//   salt        standard base64 with '=' padding of 1 to 64 bytes; new digests
 //               use 16 bytes from the system's secure generator
 //   hash        standard base64 with '=' padding of the 32 bytes of
 //               PBKDF2-HMAC-SHA256(password as UTF-8 bytes, salt, iterations)

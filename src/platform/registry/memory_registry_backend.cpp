@@ -20,6 +20,10 @@ bool MemoryRegistryBackend::OpenKey(const std::string& keyPath, bool canCreate) 
   if (failOpen_) return false;
   if (FindKey(keyPath)) return true;
   if (!canCreate) return false;
+  // Creating a key creates its parents, as in the registry.
+  for (std::size_t end = keyPath.find('\\'); end != std::string::npos;
+       end = keyPath.find('\\', end + 1))
+    if (!FindKey(keyPath.substr(0, end))) keys_.emplace_back(keyPath.substr(0, end), Key{});
   keys_.emplace_back(keyPath, Key{});
   return true;
 }

@@ -282,9 +282,9 @@ RegFile RegFile::Parse(std::string_view text) {
 
 std::string RegFile::Serialise() const {
   std::string out;
-  auto firstText = std::find_if(preamble_.begin(), preamble_.end(),
-                                [](const std::string& l) { return !Trim(l).empty(); });
-  if (firstText == preamble_.end() || Trim(*firstText) != kRegFileHeader) {
+  bool hasHeader = std::any_of(preamble_.begin(), preamble_.end(),
+                               [](const std::string& l) { return Trim(l) == kRegFileHeader; });
+  if (!hasHeader) {
     out += kRegFileHeader;
     out += "\n\n";
   }
@@ -296,14 +296,24 @@ std::string RegFile::Serialise() const {
   return out;
 }
 
-bool RegFile::HasKey(const std::string& keyPath) const {
+bool RegFile::HasSection(const std::string& keyPath) const {
   return std::any_of(sections_.begin(), sections_.end(), [&](const Section& s) {
     return s.keyPath && SameRegistryName(*s.keyPath, keyPath);
   });
 }
 
+bool RegFile::HasKey(const std::string& keyPath) const {
+  // A key also exists as the parent of any key below it.
+  return std::any_of(sections_.begin(), sections_.end(), [&](const Section& s) {
+    return s.keyPath &&
+           (SameRegistryName(*s.keyPath, keyPath) ||
+            (s.keyPath->size() > keyPath.size() && (*s.keyPath)[keyPath.size()] == '\\' &&
+             SameRegistryName(s.keyPath->substr(0, keyPath.size()), keyPath)));
+  });
+}
+
 void RegFile::AddKey(const std::string& keyPath) {
-  if (HasKey(keyPath)) return;
+  if (HasSection(keyPath)) return;
   // A blank line between sections, as regedit writes them.
   if (!sections_.empty()) {
     std::vector<Line>& last = sections_.back().lines;

@@ -29,6 +29,7 @@ class RegFile {
   static RegFile Parse(std::string_view text);
   std::string Serialise() const;
 
+  // Whether the key has a section of its own or is the parent of a key that has one.
   bool HasKey(const std::string& keyPath) const;
   // Adds an empty section for the key unless it has one.
   void AddKey(const std::string& keyPath);
@@ -53,6 +54,7 @@ class RegFile {
     std::vector<Line> lines;
   };
 
+  bool HasSection(const std::string& keyPath) const;
   Line* FindLine(const std::string& keyPath, const std::string& name);
   const Line* FindLine(const std::string& keyPath, const std::string& name) const;
 
