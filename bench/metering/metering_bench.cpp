@@ -27,6 +27,7 @@ void BM_Memcpy4400(benchmark::State& run) {
   for (auto _ : run) {
     benchmark::DoNotOptimize(source.data());
     std::memcpy(target.data(), source.data(), kBufferBytes);
+    benchmark::DoNotOptimize(target.data());
     benchmark::ClobberMemory();
   }
   run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations()) * kBufferBytes);
