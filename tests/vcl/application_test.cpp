@@ -1,0 +1,303 @@
+// The application object as the program drives it: form creation, the message loop, the
+// close handshake from every source, posted messages in the main and in a modal loop, and
+// the message and error boxes.
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QTest>
+#include <QWindow>
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/vcl/native.h"
+#include "platform/vcl/tapplication.h"
+#include "platform/winuser/winuser.h"
+#include "vcl_fixture.h"
+
+namespace {
+
+using vcl::TForm;
+using vcl_test::Every;
+using vcl_test::VclTest;
+using vcl_test::WhenModalOpens;
+
+constexpr UINT kDataMessage = 0x3C0;
+
+class ApplicationTest : public VclTest {};
+
+struct CountingForm : TForm {
+  CountingForm() {
+    OnCreate = [this](vcl::TObject*) { ++created; };
+  }
+  int created = 0;
+};
+
+TEST_F(ApplicationTest, FirstFormIsMainAndOthersStayHiddenUntilTheLoopShowsTheMain) {
+  CountingForm* main = nullptr;
+  CountingForm* second = nullptr;
+  App().CreateForm(main);
+  EXPECT_EQ(main->created, 1);
+  main->OnCreate = nullptr;
+  App().CreateForm(second);
+  EXPECT_EQ(App().MainForm(), main);
+
+  bool mainShown = false;
+  bool secondShown = true;
+  EXPECT_FALSE(main->Visible());
+  EXPECT_FALSE(second->Visible());
+  Every(10, [&] {
+    if (!main->Visible()) return false;
+    mainShown = true;
+    secondShown = second->Visible();
+    App().Terminate();
+    return true;
+  });
+  RunWithWatchdog();
+  EXPECT_TRUE(mainShown);
+  EXPECT_FALSE(secondShown);
+}
+
+// The program's forms reach each other through their global references from OnCreate on.
+struct SelfReferencingForm : TForm {
+  SelfReferencingForm() {
+    OnCreate = [this](vcl::TObject* sender) { sawSelf = global == this && sender == this; };
+  }
+  static inline SelfReferencingForm* global = nullptr;
+  bool sawSelf = false;
+};
+
+TEST_F(ApplicationTest, ReferenceIsSetBeforeOnCreateRuns) {
+  App().CreateForm(SelfReferencingForm::global);
+  EXPECT_TRUE(SelfReferencingForm::global->sawSelf);
+}
+
+// One close request per step, from the window manager's close box; the form answers with
+// the scripted decision and action.
+TEST_F(ApplicationTest, CloseBoxGoesThroughTheHandshakeAndOnlyAGrantedCloseEndsRun) {
+  struct Answer {
+    bool canClose;
+    vcl::TCloseAction action;
+  };
+  const std::vector<Answer> answers = {
+      {false, vcl::caHide}, {true, vcl::caNone}, {true, vcl::caHide}};
+
+  TForm* form = nullptr;
+  App().CreateForm(form);
+  std::size_t queries = 0;
+  std::vector<vcl::TCloseAction> actionsOnArrival;
+  form->OnCloseQuery = [&](vcl::TObject*, bool& canClose) {
+    EXPECT_TRUE(canClose);
+    canClose = answers.at(queries++).canClose;
+  };
+  form->OnClose = [&](vcl::TObject*, vcl::TCloseAction& action) {
+    actionsOnArrival.push_back(action);
+    action = answers.at(queries - 1).action;
+  };
+
+  // Each request needs the window still shown and the loop still running.
+  Every(20, [&] {
+    if (!form->Visible()) return false;
+    NativeWidget(*form)->windowHandle()->close();
+    return queries == answers.size();
+  });
+  RunWithWatchdog();
+
+  EXPECT_EQ(queries, answers.size());
+  EXPECT_EQ(actionsOnArrival, (std::vector<vcl::TCloseAction>{vcl::caHide, vcl::caHide}));
+}
+
+// SIGTERM is refused during the drain like any close request; the drain's end closes the
+// form from a message handler, and that close is granted.
+TEST_F(ApplicationTest, SigtermAndCloseFromAMessageHandlerGoThroughCloseQuery) {
+  TForm* form = nullptr;
+  App().CreateForm(form);
+  bool closeReady = false;
+  int queries = 0;
+  int closes = 0;
+  form->OnCloseQuery = [&](vcl::TObject*, bool& canClose) {
+    ++queries;
+    canClose = closeReady;
+  };
+  form->OnClose = [&](vcl::TObject*, vcl::TCloseAction&) { ++closes; };
+  form->SetMessageHandler(kDataMessage, [&](vcl::TMessage&) {
+    closeReady = true;
+    form->Close();
+  });
+
+  Every(20, [&] {
+    if (!form->Visible()) return false;
+    std::raise(SIGTERM);
+    return true;
+  });
+  Every(20, [&] {
+    if (queries < 1) return false;
+    std::raise(SIGHUP);
+    return true;
+  });
+  Every(20, [&] {
+    if (queries < 2) return false;
+    PostMessageA(form->Handle(), kDataMessage, 0, 0);
+    return true;
+  });
+  RunWithWatchdog();
+
+  EXPECT_EQ(queries, 3);
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ApplicationTest, MessagesPostedFromAnotherThreadArriveInOrderOnTheGuiThread) {
+  constexpr int kCount = 300;
+  TForm form;
+  const auto guiThread = std::this_thread::get_id();
+  std::vector<LPARAM> received;
+  bool allOnGuiThread = true;
+  form.SetMessageHandler(kDataMessage, [&](vcl::TMessage& message) {
+    allOnGuiThread = allOnGuiThread && std::this_thread::get_id() == guiThread;
+    received.push_back(message.LParam);
+  });
+
+  std::thread device([handle = form.Handle()] {
+    for (int i = 0; i < kCount; ++i) {
+      PostMessageA(handle, kDataMessage, 0, i);
+      // A message nobody handles is ignored.
+      PostMessageA(handle, kDataMessage + 1, 0, i);
+    }
+  });
+  device.join();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == kCount; }, 5000));
+
+  ASSERT_EQ(received.size(), static_cast<std::size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(received[static_cast<std::size_t>(i)], i);
+  EXPECT_TRUE(allOnGuiThread);
+}
+
+TEST_F(ApplicationTest, MessagesAreHandledWhileAMessageBoxIsOpen) {
+  constexpr int kCount = 50;
+  TForm form;
+  form.Show();
+  std::vector<LPARAM> received;
+  bool allWhileModal = true;
+  form.SetMessageHandler(kDataMessage, [&](vcl::TMessage& message) {
+    allWhileModal = allWhileModal && QApplication::activeModalWidget() != nullptr;
+    received.push_back(message.LParam);
+  });
+
+  std::thread device;
+  WhenModalOpens([&](QWidget* box) {
+    device = std::thread([handle = form.Handle()] {
+      for (int i = 0; i < kCount; ++i) PostMessageA(handle, kDataMessage, 0, i);
+    });
+    Every(10, [&, box] {
+      if (received.size() < kCount) return false;
+      box->close();
+      return true;
+    });
+  });
+  App().MessageBox("Recording", " Peak Programme Meter Error", vcl::MB_OK);
+  device.join();
+
+  ASSERT_EQ(received.size(), static_cast<std::size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(received[static_cast<std::size_t>(i)], i);
+  EXPECT_TRUE(allWhileModal);
+}
+
+struct BoxSeen {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QList<QAbstractButton*>::size_type buttons = 0;
+  Qt::WindowModality modality = Qt::NonModal;
+  Qt::TextFormat format = Qt::AutoText;
+};
+
+// Records the open box's look, then dismisses it as the user would.
+void DismissAndRecord(BoxSeen& seen, std::function<void()> whileOpen = {}) {
+  WhenModalOpens([&seen, whileOpen](QWidget* modal) {
+    if (whileOpen) whileOpen();
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
+            box->windowModality()};
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+}
+
+TEST_F(ApplicationTest, MessageBoxShowsCaptionAndTextAsGivenWithOneOkAndNoIcon) {
+  TForm form;
+  form.Show();
+  int presses = 0;
+  form.OnMouseDown = [&](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
+    ++presses;
+  };
+  BoxSeen seen;
+  // The form takes no input while the box is open.
+  DismissAndRecord(
+      seen, [&] { QTest::mouseClick(NativeWidget(form), Qt::RightButton, {}, QPoint(10, 10)); });
+  const std::string text =
+      "WaveInOpen Error. Soundcard input channel may be in use by another program.";
+  EXPECT_EQ(App().MessageBox(text, " Peak Programme Meter Error", 0), vcl::IDOK);
+
+  EXPECT_EQ(seen.title.toStdString(), " Peak Programme Meter Error");
+  EXPECT_EQ(seen.text.toStdString(), text);
+  EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(seen.buttons, 1);
+  EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+  EXPECT_EQ(presses, 0);
+  QTest::mouseClick(NativeWidget(form), Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_EQ(presses, 1);
+}
+
+// An exception escaping a handler ends that handler, shows the standard error box, and the
+// program goes on: the next message is handled, a failed close query keeps the window.
+TEST_F(ApplicationTest, ExceptionEscapingAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
+  App().SetTitle("Sonabar");
+  TForm form;
+  form.Show();
+  int handled = 0;
+  bool ranPastThrow = false;
+  form.SetMessageHandler(kDataMessage, [&](vcl::TMessage& message) {
+    ++handled;
+    if (message.LParam == 1) {
+      throw std::runtime_error("Failed to set data for 'left'");
+      ranPastThrow = true;
+    }
+  });
+  form.OnCloseQuery = [](vcl::TObject*, bool&) { throw std::runtime_error("<b>query</b>"); };
+
+  BoxSeen seen;
+  DismissAndRecord(seen);
+  PostMessageA(form.Handle(), kDataMessage, 0, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.text.isEmpty(); }, 5000));
+  EXPECT_EQ(seen.text.toStdString(), "Failed to set data for 'left'");
+  EXPECT_EQ(seen.title.toStdString(), "Sonabar");
+  EXPECT_EQ(seen.icon, QMessageBox::Critical);
+  EXPECT_EQ(seen.buttons, 1);
+  EXPECT_FALSE(ranPastThrow);
+
+  PostMessageA(form.Handle(), kDataMessage, 0, 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return handled == 2; }, 5000));
+
+  BoxSeen queryBox;
+  DismissAndRecord(queryBox);
+  form.Close();
+  EXPECT_EQ(queryBox.text.toStdString(), "<b>query</b>");
+  EXPECT_EQ(queryBox.format, Qt::PlainText) << "an error text is shown as it stands";
+  EXPECT_TRUE(form.Visible());
+}
+
+TEST(HaltTest, EndsTheProgramAtOnceWithTheCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        vcl::Halt(3);
+        std::abort();
+      },
+      ::testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
