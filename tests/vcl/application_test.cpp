@@ -221,8 +221,8 @@ void DismissAndRecord(BoxSeen& seen, std::function<void()> whileOpen = {}) {
     if (whileOpen) whileOpen();
     auto* box = qobject_cast<QMessageBox*>(modal);
     ASSERT_NE(box, nullptr);
-    seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
-            box->windowModality()};
+    seen = {box->windowTitle(),    box->text(),           box->icon(),
+            box->buttons().size(), box->windowModality(), box->textFormat()};
     QTest::keyClick(box, Qt::Key_Return);
   });
 }
