@@ -4,6 +4,7 @@
 # It touches no user state and needs no D-Bus, X or sound card; it also runs as root.
 #
 #   private-pulse.sh start DIR          start the server in DIR (created; must not be in use)
+#   private-pulse.sh restart DIR        stop whatever a killed run left in DIR, then start
 #   private-pulse.sh env DIR            print the variables a client needs (eval-able)
 #   private-pulse.sh tone DIR GAIN_DB [SECONDS]
 #                                       play a 1 kHz sine at GAIN_DB dBFS (replaces any tone)
@@ -43,34 +44,67 @@ client_env() {
   echo "PULSE_CLIENTCONFIG=$dir/client.conf"
 }
 
-# Runs a client tool against the private server only.
-as_client() {
+# Sets CLIENT to the command that runs a client tool against the private server only; env
+# execs the tool, so a background CLIENT's $! is the tool's own pid.
+client_command() {
   local dir=$1
   shift
   local vars
   mapfile -t vars < <(client_env "$dir")
-  env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" \
-    XDG_CONFIG_HOME="$dir/home/.config" "${vars[@]}" "$@"
+  CLIENT=(env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY HOME="$dir/home"
+    XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/home/.config" "${vars[@]}" "$@")
+}
+
+as_client() {
+  client_command "$@"
+  "${CLIENT[@]}"
+}
+
+# Running, and not just a zombie waiting for a parent that has moved on to reap it.
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ "$state" != Z* ]]
 }
 
 alive() {
   local pidfile=$1
-  [ -s "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
+  [ -s "$pidfile" ] && running "$(cat "$pidfile")"
 }
 
+# Stops the process in PIDFILE: SIGTERM, then SIGKILL if it has not gone within GRACE
+# tenths of a second. Nothing here keeps state worth a long wait: the server takes two
+# seconds over a clean exit, and pacat drains its buffer first.
 stop_pid() {
-  local pidfile=$1 signal=${2:-TERM}
+  local pidfile=$1 grace=${2:-5}
   [ -s "$pidfile" ] || return 0
   local pid
   pid=$(cat "$pidfile")
-  if kill -0 "$pid" 2>/dev/null; then
-    kill "-$signal" "$pid" 2>/dev/null || true
-    for _ in $(seq 50); do
-      kill -0 "$pid" 2>/dev/null || break
+  if running "$pid"; then
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq "$grace"); do
+      running "$pid" || break
       sleep 0.1
     done
-    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null || true
+    kill -KILL "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do
+      running "$pid" || break
+      sleep 0.02
+    done
   fi
+  rm -f "$pidfile"
+}
+
+kill_pid() {
+  local pidfile=$1
+  [ -s "$pidfile" ] || return 0
+  local pid
+  pid=$(cat "$pidfile")
+  kill -KILL "$pid" 2>/dev/null || true
+  for _ in $(seq 50); do
+    running "$pid" || break
+    sleep 0.02
+  done
   rm -f "$pidfile"
 }
 
@@ -107,14 +141,14 @@ cmd_start() {
     sleep 0.1
   done
   cat "$dir/server.log" >&2 || true
-  stop_pid "$dir/server.pid" KILL
+  kill_pid "$dir/server.pid"
   die "the server in $dir did not answer"
 }
 
 cmd_silence() {
   local dir=$1
-  stop_pid "$dir/tone-player.pid"
-  stop_pid "$dir/tone-source.pid"
+  kill_pid "$dir/tone-player.pid"
+  kill_pid "$dir/tone-source.pid"
   rm -f "$dir/tone.fifo"
 }
 
@@ -130,8 +164,9 @@ cmd_tone() {
   sox -D -n -t raw -r "$RATE" -e signed -b 16 -c "$CHANNELS" - \
     synth "$seconds" sine 1000 gain "$gain" >"$dir/tone.fifo" 2>"$dir/tone.log" &
   echo $! >"$dir/tone-source.pid"
-  as_client "$dir" pacat --latency-msec=50 --raw --format=s16le --rate="$RATE" \
-    --channels="$CHANNELS" -d "$SINK" <"$dir/tone.fifo" >>"$dir/tone.log" 2>&1 &
+  client_command "$dir" pacat --latency-msec=50 --raw --format=s16le --rate="$RATE" \
+    --channels="$CHANNELS" -d "$SINK"
+  "${CLIENT[@]}" <"$dir/tone.fifo" >>"$dir/tone.log" 2>&1 &
   echo $! >"$dir/tone-player.pid"
   # Wait until the player's stream exists, so the tone is on when this returns.
   for _ in $(seq 50); do
@@ -145,14 +180,14 @@ cmd_tone() {
 
 cmd_kill() {
   local dir=$1
-  stop_pid "$dir/server.pid" KILL
+  kill_pid "$dir/server.pid"
 }
 
 cmd_stop() {
   local dir=$1
   [ -d "$dir" ] || return 0
   cmd_silence "$dir"
-  stop_pid "$dir/server.pid"
+  stop_pid "$dir/server.pid" 3
   rm -rf "$dir"
 }
 
@@ -181,13 +216,14 @@ main() {
   fi
   case "$command" in
     start) cmd_start "$1" ;;
+    restart) cmd_stop "$1" && cmd_start "$1" ;;
     env) client_env "$1" ;;
     tone) cmd_tone "$@" ;;
     silence) cmd_silence "$1" ;;
     kill) cmd_kill "$1" ;;
     stop) cmd_stop "$1" ;;
     run) cmd_run "$@" ;;
-    *) die "usage: private-pulse.sh start|env|tone|silence|kill|stop DIR ... | run -- CMD" ;;
+    *) die "usage: private-pulse.sh start|restart|env|tone|silence|kill|stop DIR ... | run -- CMD" ;;
   esac
 }
 

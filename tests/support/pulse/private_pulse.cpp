@@ -1,0 +1,58 @@
+#include "support/pulse/private_pulse.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string FreshFolder() {
+  std::random_device random;
+  std::ostringstream name;
+  name << "sonabar-pulse-" << std::hex << random() << random();
+  return (std::filesystem::temp_directory_path() / name.str()).string();
+}
+
+}  // namespace
+
+bool PrivatePulse::RunScript(const std::string& arguments) {
+  const std::string command = Quoted(SONABAR_PRIVATE_PULSE_SCRIPT) + " " + arguments;
+  return std::system(command.c_str()) == 0;
+}
+
+PrivatePulse::PrivatePulse() : folder_(FreshFolder()) {
+  for (SavedVariable& variable : saved_) {
+    if (const char* value = std::getenv(variable.name)) {
+      variable.wasSet = true;
+      variable.value = value;
+    }
+  }
+  running_ = RunScript("start " + Quoted(folder_));
+  setenv("PULSE_SERVER", ("unix:" + folder_ + "/native").c_str(), 1);
+  setenv("PULSE_COOKIE", (folder_ + "/cookie").c_str(), 1);
+  setenv("PULSE_CLIENTCONFIG", (folder_ + "/client.conf").c_str(), 1);
+}
+
+PrivatePulse::~PrivatePulse() {
+  RunScript("stop " + Quoted(folder_));
+  for (const SavedVariable& variable : saved_) {
+    if (variable.wasSet) {
+      setenv(variable.name, variable.value.c_str(), 1);
+    } else {
+      unsetenv(variable.name);
+    }
+  }
+}
+
+bool PrivatePulse::PlayTone(double gainDb) {
+  std::ostringstream arguments;
+  arguments << "tone " << Quoted(folder_) << " " << gainDb;
+  return RunScript(arguments.str());
+}
+
+bool PrivatePulse::Silence() { return RunScript("silence " + Quoted(folder_)); }
+
+bool PrivatePulse::Kill() { return RunScript("kill " + Quoted(folder_)); }

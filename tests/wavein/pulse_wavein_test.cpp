@@ -1,0 +1,190 @@
+// The device against a real sound server: a private PulseAudio with a null sink whose
+// monitor is the default source, playing a tone of known level.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "message_window.h"
+#include "platform/wavein/wavein.h"
+#include "support/pulse/private_pulse.h"
+#include "wave_buffer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+double DecibelsOf(int peak) { return 20.0 * std::log10(peak / 32768.0); }
+
+// Runs a client tool against the private server (the environment points at it).
+bool Client(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+class PulseWaveInTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server_.Running()) << "the private server did not start"; }
+
+  void TearDown() override {
+    if (device_ != nullptr) {
+      waveInReset(device_);
+      for (auto& [header, buffer] : held_) waveInUnprepareHeader(device_, header, sizeof(WAVEHDR));
+      waveInClose(device_);
+    }
+  }
+
+  void Open() {
+    const WAVEFORMATEX format = MeterFormat();
+    ASSERT_EQ(waveInOpen(nullptr, 0, &format, 0, 0, WAVE_FORMAT_QUERY), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInOpen(&device_, 0, &format, window_.Callback(), 0, CALLBACK_WINDOW),
+              MMSYSERR_NOERROR);
+    const auto opened = window_.Next(0ms);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(opened->msg, MM_WIM_OPEN);
+  }
+
+  void Queue() {
+    auto buffer = QueueBuffer(device_);
+    ASSERT_NE(buffer, nullptr);
+    held_.emplace(&buffer->header, std::move(buffer));
+  }
+
+  // One run of the meter's buffer cycle: take the returned buffer back, measure it, release
+  // it and queue a fresh one. Returns the buffer's peak.
+  int Cycle() {
+    const auto message = window_.NextData(2s);
+    if (!message) {
+      ADD_FAILURE() << "no buffer came back";
+      return -1;
+    }
+    EXPECT_EQ(message->wParam, reinterpret_cast<WPARAM>(device_));
+    WAVEHDR* header = message->Header();
+    EXPECT_EQ(held_.count(header), 1u) << "a buffer we did not queue";
+    EXPECT_EQ(header->dwFlags & (WHDR_DONE | WHDR_INQUEUE), WHDR_DONE);
+    EXPECT_EQ(header->dwBytesRecorded, kBufferBytes);
+    EXPECT_EQ(waveInUnprepareHeader(device_, header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+    const int peak = PeakOf(*header);
+    held_.erase(header);
+    Queue();
+    return peak;
+  }
+
+  PrivatePulse server_;
+  MessageWindow window_;
+  HWAVEIN device_ = nullptr;
+  std::map<WAVEHDR*, std::unique_ptr<WaveBuffer>> held_;
+};
+
+class ToneLevel : public PulseWaveInTest, public testing::WithParamInterface<double> {};
+
+TEST_P(ToneLevel, RecordsTheToneAtItsLevelAndResetReturnsEveryBuffer) {
+  const double gain = GetParam();
+  ASSERT_TRUE(server_.PlayTone(gain));
+  Open();
+  EXPECT_TRUE(Client("pactl list source-outputs | grep -q 'application.name = \"Sonabar\"'"))
+      << "the record stream carries the program's name";
+  for (int i = 0; i < 3; ++i) Queue();
+  ASSERT_EQ(waveInStart(device_), MMSYSERR_NOERROR);
+
+  // About a second of buffers; the first two may straddle the start.
+  for (int i = 0; i < 42; ++i) {
+    const int peak = Cycle();
+    if (i < 2) continue;
+    EXPECT_NEAR(DecibelsOf(peak), gain, 0.1) << "buffer " << i << ", peak " << peak;
+  }
+
+  EXPECT_EQ(waveInClose(device_), WAVERR_STILLPLAYING);
+  std::set<WAVEHDR*> queued;
+  for (auto& [header, buffer] : held_) queued.insert(header);
+  ASSERT_EQ(waveInReset(device_), MMSYSERR_NOERROR);
+  // Every queued buffer is posted by the time the reset returns (messages of buffers that
+  // filled just before it are already waiting too).
+  const auto messages = window_.TakeAll();
+  ASSERT_EQ(messages.size(), 3u);
+  for (const PostedMessage& message : messages) {
+    ASSERT_EQ(message.msg, MM_WIM_DATA);
+    EXPECT_EQ(queued.erase(message.Header()), 1u);
+    EXPECT_LE(message.Header()->dwBytesRecorded, kBufferBytes);
+    EXPECT_EQ(message.Header()->dwFlags & (WHDR_DONE | WHDR_INQUEUE), WHDR_DONE);
+    EXPECT_EQ(waveInUnprepareHeader(device_, message.Header(), sizeof(WAVEHDR)), 0u);
+  }
+  held_.clear();
+  EXPECT_EQ(waveInClose(device_), MMSYSERR_NOERROR);
+  device_ = nullptr;
+  const auto closed = window_.Next(1s);
+  ASSERT_TRUE(closed.has_value());
+  EXPECT_EQ(closed->msg, MM_WIM_CLOSE);
+  EXPECT_FALSE(window_.Next(100ms).has_value()) << "nothing arrives after the close";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gains, ToneLevel, testing::Values(-6.0, -20.0));
+
+TEST_F(PulseWaveInTest, ServerDyingReturnsTheQueuedBuffersAndRefusesNewOnes) {
+  ASSERT_TRUE(server_.PlayTone(-6));
+  Open();
+  for (int i = 0; i < 3; ++i) Queue();
+  ASSERT_EQ(waveInStart(device_), MMSYSERR_NOERROR);
+  for (int i = 0; i < 5; ++i) Cycle();
+
+  ASSERT_TRUE(server_.Kill());
+  while (!held_.empty()) {
+    const auto message = window_.NextData(5s);
+    ASSERT_TRUE(message.has_value()) << held_.size() << " buffers never came back";
+    EXPECT_EQ(waveInUnprepareHeader(device_, message->Header(), sizeof(WAVEHDR)), 0u);
+    held_.erase(message->Header());
+  }
+  // The meter's next step: a fresh buffer is prepared, but the device takes it no more.
+  WaveBuffer fresh;
+  EXPECT_EQ(waveInPrepareHeader(device_, &fresh.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  EXPECT_NE(waveInAddBuffer(device_, &fresh.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  EXPECT_NE(waveInStart(device_), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveInUnprepareHeader(device_, &fresh.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveInReset(device_), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveInClose(device_), MMSYSERR_NOERROR);
+  device_ = nullptr;
+}
+
+TEST_F(PulseWaveInTest, NoServerFailsQueryAndOpenWithoutBlamingTheFormat) {
+  ASSERT_TRUE(server_.Kill());
+  const WAVEFORMATEX format = MeterFormat();
+  const MMRESULT query = waveInOpen(nullptr, 0, &format, 0, 0, WAVE_FORMAT_QUERY);
+  EXPECT_NE(query, MMSYSERR_NOERROR);
+  EXPECT_NE(query, WAVERR_BADFORMAT) << "the first error box would blame the sound card";
+  HWAVEIN device = nullptr;
+  EXPECT_NE(waveInOpen(&device, 0, &format, window_.Callback(), 0, CALLBACK_WINDOW),
+            MMSYSERR_NOERROR);
+  EXPECT_EQ(device, nullptr);
+  EXPECT_FALSE(window_.Next(0ms).has_value());
+}
+
+TEST_F(PulseWaveInTest, RefusesUnrecordableFormatsMissingDevicesAndBadArguments) {
+  WAVEFORMATEX format = MeterFormat();
+  format.wBitsPerSample = 24;
+  EXPECT_EQ(waveInOpen(nullptr, 0, &format, 0, 0, WAVE_FORMAT_QUERY), WAVERR_BADFORMAT);
+  format = MeterFormat();
+  format.wFormatTag = 3;
+  HWAVEIN device = nullptr;
+  EXPECT_EQ(waveInOpen(&device, 0, &format, window_.Callback(), 0, CALLBACK_WINDOW),
+            WAVERR_BADFORMAT);
+  format = MeterFormat();
+  EXPECT_EQ(waveInOpen(nullptr, 1, &format, 0, 0, WAVE_FORMAT_QUERY), MMSYSERR_BADDEVICEID);
+
+  Open();
+  WaveBuffer buffer;
+  EXPECT_EQ(
+      waveInPrepareHeader(reinterpret_cast<HWAVEIN>(&buffer), &buffer.header, sizeof(WAVEHDR)),
+      MMSYSERR_INVALHANDLE);
+  EXPECT_EQ(waveInPrepareHeader(device_, &buffer.header, 32), MMSYSERR_INVALPARAM);
+  EXPECT_EQ(waveInAddBuffer(device_, &buffer.header, sizeof(WAVEHDR)), WAVERR_UNPREPARED);
+  EXPECT_EQ(waveInClose(device_), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveInStart(device_), MMSYSERR_INVALHANDLE) << "a closed handle is stale";
+  device_ = nullptr;
+
+  // A server with nothing to record from has no device 0.
+  ASSERT_TRUE(Client("pactl unload-module module-null-sink"));
+  EXPECT_EQ(waveInOpen(nullptr, 0, &format, 0, 0, WAVE_FORMAT_QUERY), MMSYSERR_BADDEVICEID);
+  EXPECT_EQ(waveInOpen(&device, 0, &format, window_.Callback(), 0, CALLBACK_WINDOW),
+            MMSYSERR_BADDEVICEID);
+}
+
+}  // namespace
