@@ -73,8 +73,9 @@ void LoadSettings(MeterSettings& settings, RegistryBackend& registry) {
     settings.left = ReadOr(number("left"), 200);
     settings.top = ReadOr(number("top"), 200);
   }
-  if (settings.cal.empty()) settings.cal = " 0";
-  if (settings.decay.empty()) settings.decay = "2";
+  // Moved in whole: GCC 12 misreads a plain assignment of a literal here (-Wrestrict).
+  if (settings.cal.empty()) settings.cal = std::string(" 0");
+  if (settings.decay.empty()) settings.decay = std::string("2");
 }
 
 void SaveSettings(MeterSettings& settings, RegistryBackend& registry, bool lockState,

@@ -121,7 +121,10 @@ bool WriteAll(int fd, const std::string& text) {
 
 // Replaces `file` with `text` in one step: a reader sees the old file or the new one whole.
 bool ReplaceFileAtomically(const fs::path& file, const std::string& text) {
-  std::string tempName = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX"));
+  std::string tempLeaf = ".";
+  tempLeaf += file.filename().string();
+  tempLeaf += ".XXXXXX";
+  std::string tempName = file.parent_path() / tempLeaf;
   // mkstemp creates the file with mode 0600.
   FileDescriptor fd(::mkstemp(tempName.data()));
   if (!fd.valid()) return false;

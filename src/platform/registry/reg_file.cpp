@@ -186,12 +186,16 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-std::string Escaped(const std::string& text) {
+// Between double quotes, with only \ and " escaped.
+std::string Quoted(const std::string& text) {
   std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
   for (char c : text) {
     if (c == '\\' || c == '"') out += '\\';
     out += c;
   }
+  out += '"';
   return out;
 }
 
@@ -224,23 +228,34 @@ std::string FormatData(const RegistryValue& value) {
   const std::vector<BYTE>& data = value.data;
   if (value.type == REG_SZ && !data.empty() && data.back() == 0) {
     std::string text(data.begin(), data.end() - 1);
-    if (WritableAsQuotedText(text)) return "\"" + Escaped(text) + "\"";
+    if (WritableAsQuotedText(text)) return Quoted(text);
   }
   if (value.type == REG_DWORD && data.size() == 4) {
     DWORD number = static_cast<DWORD>(data[0]) | static_cast<DWORD>(data[1]) << 8 |
                    static_cast<DWORD>(data[2]) << 16 | static_cast<DWORD>(data[3]) << 24;
-    return "dword:" + HexNumber(number, 8);
+    std::string out = "dword:";
+    out += HexNumber(number, 8);
+    return out;
   }
-  if (value.type == REG_BINARY) return "hex:" + HexList(data);
-  return "hex(" + HexNumber(value.type, 1) + "):" + HexList(data);
+  std::string out = "hex";
+  if (value.type != REG_BINARY) {
+    out += '(';
+    out += HexNumber(value.type, 1);
+    out += ')';
+  }
+  out += ':';
+  out += HexList(data);
+  return out;
 }
 
 }  // namespace
 
 std::optional<std::string> FormatRegValueLine(const std::string& name, const RegistryValue& value) {
   if (!WritableAsQuotedText(name)) return std::nullopt;
-  std::string line = name.empty() ? "@" : "\"" + Escaped(name) + "\"";
-  return line + "=" + FormatData(value);
+  std::string line = name.empty() ? std::string("@") : Quoted(name);
+  line += '=';
+  line += FormatData(value);
+  return line;
 }
 
 RegFile RegFile::Parse(std::string_view text) {
@@ -322,7 +337,11 @@ void RegFile::AddKey(const std::string& keyPath) {
     if (preamble_.empty()) preamble_.emplace_back(kRegFileHeader);
     preamble_.emplace_back();
   }
-  sections_.push_back(Section{keyPath, "[" + std::string(kRootPrefix) + keyPath + "]", {}});
+  std::string header = "[";
+  header += kRootPrefix;
+  header += keyPath;
+  header += ']';
+  sections_.push_back(Section{keyPath, std::move(header), {}});
 }
 
 const RegFile::Line* RegFile::FindLine(const std::string& keyPath, const std::string& name) const {
