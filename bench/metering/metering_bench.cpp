@@ -30,7 +30,7 @@ void BM_Memcpy4400(benchmark::State& run) {
     benchmark::DoNotOptimize(target.data());
     benchmark::ClobberMemory();
   }
-  run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations()) * kBufferBytes);
+  run.SetBytesProcessed(run.iterations() * static_cast<std::int64_t>(kBufferBytes));
 }
 BENCHMARK(BM_Memcpy4400);
 
@@ -41,7 +41,7 @@ void BM_PeakScan(benchmark::State& run) {
     Peaks peaks = ScanPeaks(buffer);
     benchmark::DoNotOptimize(peaks);
   }
-  run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations()) * kBufferBytes);
+  run.SetBytesProcessed(run.iterations() * static_cast<std::int64_t>(kBufferBytes));
 }
 BENCHMARK(BM_PeakScan);
 

@@ -37,12 +37,16 @@ TEST(MoveBarTest, RisesAtOnceFallsByDecayAndStaysInRange) {
     std::int32_t bar, target, decay, moved;
   };
   const Case cases[] = {
-      {100, 0, 2, 98},      {2, 0, 2, 1},        {2, 0, 5, 1}, {50, 200, 2, 200},  // rises at once
-      {0, 0, 2, 1},                               // first cycle before any paint
-      {100, 0, 0, 100},                           // zero decay stands
-      {100, 0, -5, 105},                          // negative decay climbs
-      {253, 0, -5, 255},    {200, 100, 150, 50},  // may fall past its target {255, 0, kInt32Min,
-                                                  // 255},  // would leave int32
+      {100, 0, 2, 98},
+      {2, 0, 2, 1},
+      {2, 0, 5, 1},
+      {50, 200, 2, 200},  // rises at once
+      {0, 0, 2, 1},       // first cycle before any paint
+      {100, 0, 0, 100},   // zero decay stands
+      {100, 0, -5, 105},  // negative decay climbs
+      {253, 0, -5, 255},
+      {200, 100, 150, 50},       // may fall past its target
+      {255, 0, kInt32Min, 255},  // bar minus decay would leave int32
       {2, 0, kInt32Max, 1},
   };
   for (const Case& c : cases) {

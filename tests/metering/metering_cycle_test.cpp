@@ -24,8 +24,8 @@ class RecordingWorld final : public CycleBuffers, public CycleBoxes, public Cycl
   bool holdDown = false;
   std::string calibrationText = "0";
   std::string decayText = "2";
-  std::string throwOn;  // a logged call that throws after being logged
-  std::vector<std::string> log;
+  std::string throwOn;                   // a logged call that throws after being logged
+  mutable std::vector<std::string> log;  // Closing() is const
 
   std::vector<std::string> Take() { return std::exchange(log, {}); }
 
@@ -37,7 +37,7 @@ class RecordingWorld final : public CycleBuffers, public CycleBoxes, public Cycl
     Log("ReleaseBuffer(" + std::to_string(header) + ")");
   }
   bool Closing() const override {
-    const_cast<RecordingWorld*>(this)->Log("Closing");
+    Log("Closing");
     return closing;
   }
   void QueueBuffer() override { Log("QueueBuffer"); }
@@ -84,7 +84,7 @@ class RecordingWorld final : public CycleBuffers, public CycleBoxes, public Cycl
   }
 
  private:
-  void Log(const std::string& call) {
+  void Log(const std::string& call) const {
     log.push_back(call);
     if (!throwOn.empty() && call.starts_with(throwOn)) throw std::runtime_error("injected");
   }
