@@ -55,8 +55,9 @@ void RunMeteringCycle(std::intptr_t header, MeterState& state, const CycleSettin
   try {
     calDb = ReadCalibration(boxes, settings.decimalSeparator);
     // A conforming ReclaimBuffer never returns null; if it did, the buffer reads as silence.
-    if (data != nullptr)
+    if (data != nullptr) {
       peaks = ScanPeaks(std::span<const std::uint8_t, kBufferBytes>(data, kBufferBytes));
+    }
   } catch (...) {
     failure = std::current_exception();
   }
