@@ -1,0 +1,225 @@
+#include "capture/wave_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/wavein/scripted_wavein.h"
+#include "wavein/message_window.h"
+
+namespace sonabar {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Thrown where the real program would show its error box and end.
+struct ProgramEnded {
+  std::string text;
+};
+
+class RecordingHost final : public CaptureHost {
+ public:
+  HWND CaptureWindow() override { return window.Handle(); }
+  [[noreturn]] void DeviceFailed(const char* text) override { throw ProgramEnded{text}; }
+  void RequestClose() override { ++closeRequests; }
+
+  MessageWindow window;
+  int closeRequests = 0;
+};
+
+// Takes back whatever the device still holds, as a reset would, so no buffer outlives a test.
+void FreeQueuedBuffers(WaveCapture& capture, MessageWindow& window) {
+  if (capture.WaveIn == nullptr) return;
+  waveInReset(capture.WaveIn);
+  while (auto message = window.NextData(100ms)) {
+    waveInUnprepareHeader(capture.WaveIn, message->Header(), sizeof(WAVEHDR));
+    capture.ReleaseBuffer(message->Header());
+  }
+  waveInClose(capture.WaveIn);
+}
+
+class WaveCaptureTest : public ::testing::Test {
+ protected:
+  void TearDown() override { FreeQueuedBuffers(capture, host.window); }
+
+  // The text of the error box that ends the program, or empty when none is shown.
+  template <class Step>
+  std::string ErrorBoxOf(Step step) {
+    try {
+      step();
+    } catch (const ProgramEnded& ended) {
+      return ended.text;
+    }
+    return {};
+  }
+
+  // One run of the buffer steps as the meter window's message handler does them.
+  void HandleNextBuffer() {
+    auto message = host.window.NextData(2s);
+    ASSERT_TRUE(message.has_value());
+    auto* header = message->Header();
+    ASSERT_NE(capture.ReclaimBuffer(header), nullptr);
+    capture.ReleaseBuffer(header);
+    if (!capture.Closing) capture.QueueBuffer(QueuePhase::Running);
+    capture.EndCapture();
+  }
+
+  ScriptedWaveIn device;
+  RecordingHost host;
+  WaveCapture capture{host};
+};
+
+TEST_F(WaveCaptureTest, StartCaptureOpensDeviceZeroAndQueuesThreeBuffers) {
+  capture.StartCapture();
+  EXPECT_NE(capture.WaveIn, nullptr);
+  EXPECT_EQ(capture.BuffersQueued, 3);
+  EXPECT_TRUE(device.IsStarted());
+  EXPECT_EQ(device.QueuedBuffers(), 3u);
+
+  std::vector<WaveInCall> calls;
+  for (const auto& record : device.Calls()) calls.push_back(record.call);
+  using enum WaveInCall;
+  EXPECT_EQ(calls, (std::vector<WaveInCall>{Query, Open, PrepareHeader, AddBuffer, PrepareHeader,
+                                            AddBuffer, PrepareHeader, AddBuffer, Start}));
+  for (const auto& record : device.Calls()) {
+    if (record.header == nullptr) continue;
+    EXPECT_EQ(record.header->dwBufferLength, kBufferBytes);
+  }
+}
+
+TEST_F(WaveCaptureTest, EveryStartUpFailureShowsItsOwnText) {
+  struct Case {
+    WaveInCall call;
+    int nth;
+    MMRESULT result;
+    std::string text;
+  };
+  const std::string unsuitable =
+      "WaveInOpen Error. Your soundcard may not be suitable for this program or there may be a "
+      "hardware problem.";
+  const std::string inUse =
+      "WaveInOpen Error. Soundcard input channel may be in use by another program.";
+  const std::vector<Case> cases = {
+      {WaveInCall::Query, 1, WAVERR_BADFORMAT, unsuitable},
+      {WaveInCall::Open, 1, MMSYSERR_ALLOCATED, inUse},
+      {WaveInCall::PrepareHeader, 1, MMSYSERR_NOMEM, "InPrepare error"},
+      {WaveInCall::AddBuffer, 3, MMSYSERR_ERROR, "Add buffer error"},
+      {WaveInCall::Start, 1, MMSYSERR_ERROR, "Start error"},
+  };
+  for (const auto& c : cases) {
+    ScriptedWaveIn fresh;
+    RecordingHost freshHost;
+    WaveCapture freshCapture(freshHost);
+    fresh.ScriptResult(c.call, c.nth, c.result);
+    EXPECT_EQ(ErrorBoxOf([&] { freshCapture.StartCapture(); }), c.text)
+        << "failing call " << static_cast<int>(c.call);
+    if (c.call == WaveInCall::Query) {
+      EXPECT_EQ(fresh.CallCount(WaveInCall::Open), 0u);
+    }
+    FreeQueuedBuffers(freshCapture, freshHost.window);
+  }
+}
+
+TEST_F(WaveCaptureTest, QueryFailingForAnotherReasonStillTriesTheOpen) {
+  device.ScriptResult(WaveInCall::Query, 1, MMSYSERR_BADDEVICEID);
+  capture.StartCapture();
+  EXPECT_EQ(device.CallCount(WaveInCall::Open), 1u);
+  EXPECT_TRUE(device.IsStarted());
+}
+
+TEST_F(WaveCaptureTest, RunningFailuresShowTheirTexts) {
+  struct Case {
+    WaveInCall call;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {WaveInCall::UnprepareHeader, "In-UnPrepare error"},
+      {WaveInCall::PrepareHeader, "In Prepare error 2"},
+      {WaveInCall::AddBuffer, "Add buffer error 2"},
+  };
+  for (const auto& c : cases) {
+    ScriptedWaveIn fresh;
+    RecordingHost freshHost;
+    WaveCapture freshCapture(freshHost);
+    freshCapture.StartCapture();
+    // The start-up calls are done; the next call of this kind fails.
+    fresh.ScriptResult(c.call, static_cast<int>(fresh.CallCount(c.call)) + 1, MMSYSERR_ERROR);
+    ASSERT_TRUE(fresh.ReturnNextBuffer(std::vector<std::int16_t>(2200, 100)));
+    auto message = freshHost.window.NextData(2s);
+    ASSERT_TRUE(message.has_value());
+    auto* header = message->Header();
+    bool released = false;
+    EXPECT_EQ(ErrorBoxOf([&] {
+                freshCapture.ReclaimBuffer(header);
+                freshCapture.ReleaseBuffer(header);
+                released = true;
+                freshCapture.QueueBuffer(QueuePhase::Running);
+              }),
+              c.text);
+    if (!released) freshCapture.ReleaseBuffer(header);
+    FreeQueuedBuffers(freshCapture, freshHost.window);
+  }
+}
+
+TEST_F(WaveCaptureTest, ReturnedBufferIsReplacedWhileRecording) {
+  capture.StartCapture();
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(device.ReturnNextBuffer(std::vector<std::int16_t>(2200, 7)));
+    HandleNextBuffer();
+    EXPECT_EQ(capture.BuffersQueued, 3);
+  }
+  EXPECT_EQ(host.closeRequests, 0);
+  EXPECT_FALSE(capture.CloseReady);
+}
+
+TEST_F(WaveCaptureTest, DrainTakesExactlyThreeBuffersThenClosesDeviceAndWindow) {
+  capture.StartCapture();
+  capture.BeginDrain();
+  EXPECT_TRUE(capture.Closing);
+
+  std::vector<int> queuedAfterEach;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(host.closeRequests, 0);
+    HandleNextBuffer();
+    queuedAfterEach.push_back(capture.BuffersQueued);
+  }
+  EXPECT_EQ(queuedAfterEach, (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(host.closeRequests, 1);
+  EXPECT_TRUE(capture.CloseReady);
+  EXPECT_EQ(capture.WaveIn, nullptr);
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_FALSE(host.window.NextData(50ms).has_value()) << "no buffer may be left or added";
+}
+
+TEST_F(WaveCaptureTest, SecondCloseRequestDuringDrainChangesNothing) {
+  capture.StartCapture();
+  capture.BeginDrain();
+  HandleNextBuffer();
+  capture.BeginDrain();
+  HandleNextBuffer();
+  HandleNextBuffer();
+  EXPECT_EQ(device.CallCount(WaveInCall::Reset), 2u);
+  EXPECT_EQ(device.CallCount(WaveInCall::AddBuffer), 3u);
+  EXPECT_EQ(host.closeRequests, 1);
+}
+
+TEST_F(WaveCaptureTest, PartlyFilledBufferFromResetIsWholeAndClearedPastItsEnd) {
+  capture.StartCapture();
+  device.ScriptReset({{std::vector<std::int16_t>(4, 1000), 8}});
+  capture.BeginDrain();
+  auto message = host.window.NextData(2s);
+  ASSERT_TRUE(message.has_value());
+  auto* header = message->Header();
+  EXPECT_EQ(header->dwBytesRecorded, 8u);
+  const std::uint8_t* pcm = capture.ReclaimBuffer(header);
+  std::vector<std::uint8_t> bytes(pcm, pcm + kBufferBytes);
+  capture.ReleaseBuffer(header);
+  EXPECT_EQ(bytes[0], 1000 & 0xFF);
+  EXPECT_EQ(bytes[7], 1000 >> 8);
+  for (std::size_t i = 8; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
+}
+
+}  // namespace
+}  // namespace sonabar
