@@ -144,6 +144,37 @@ TEST_F(PulseWaveInTest, ServerDyingReturnsTheQueuedBuffersAndRefusesNewOnes) {
   device_ = nullptr;
 }
 
+// A hung server answers nothing: reset and close must not wait for it (the meter would
+// freeze at its close), and an open gives up after its timeout rather than hanging.
+TEST_F(PulseWaveInTest, HungServerNeitherHoldsUpResetAndCloseNorHangsTheOpen) {
+  ASSERT_TRUE(server_.PlayTone(-6));
+  Open();
+  for (int i = 0; i < 3; ++i) Queue();
+  ASSERT_EQ(waveInStart(device_), MMSYSERR_NOERROR);
+  for (int i = 0; i < 3; ++i) Cycle();
+  ASSERT_TRUE(server_.Freeze());
+
+  // Not a speed check: a call that waited on the server would take the 5 s timeout.
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_EQ(waveInReset(device_), MMSYSERR_NOERROR);
+  std::size_t returned = 0;
+  while (const auto message = window_.NextData(0ms)) {
+    EXPECT_EQ(waveInUnprepareHeader(device_, message->Header(), sizeof(WAVEHDR)), 0u);
+    held_.erase(message->Header());
+    ++returned;
+  }
+  EXPECT_TRUE(held_.empty()) << returned << " buffers came back";
+  EXPECT_EQ(waveInClose(device_), MMSYSERR_NOERROR);
+  device_ = nullptr;
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
+
+  const WAVEFORMATEX format = MeterFormat();
+  HWAVEIN device = nullptr;
+  const MMRESULT open = waveInOpen(&device, 0, &format, window_.Callback(), 0, CALLBACK_WINDOW);
+  EXPECT_NE(open, MMSYSERR_NOERROR);
+  EXPECT_NE(open, WAVERR_BADFORMAT);
+}
+
 TEST_F(PulseWaveInTest, NoServerFailsQueryAndOpenWithoutBlamingTheFormat) {
   ASSERT_TRUE(server_.Kill());
   const WAVEFORMATEX format = MeterFormat();

@@ -85,7 +85,7 @@ bool PulseDevice::WaitUntil(Done done) {
   pa_time_event* timer = pa_context_rttime_new(context_, pa_rtclock_now() + kServerTimeout,
                                                PulseCallbacks::Timeout, this);
   while (!done() && !timedOut_) pa_threaded_mainloop_wait(loop_);
-  pa_threaded_mainloop_get_api(loop_)->time_free(timer);
+  if (timer != nullptr) pa_threaded_mainloop_get_api(loop_)->time_free(timer);
   return done();
 }
 

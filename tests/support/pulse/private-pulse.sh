@@ -10,6 +10,7 @@
 #                                       play a 1 kHz sine at GAIN_DB dBFS (replaces any tone)
 #   private-pulse.sh silence DIR        stop the tone
 #   private-pulse.sh kill DIR           kill the server abruptly (SIGKILL), as a crash would
+#   private-pulse.sh freeze DIR         stop the server (SIGSTOP), as a hung one would be
 #   private-pulse.sh stop DIR           stop the tone and the server, remove DIR
 #   private-pulse.sh run -- CMD...      start in a fresh folder, run CMD with the env, stop
 #
@@ -221,9 +222,10 @@ main() {
     tone) cmd_tone "$@" ;;
     silence) cmd_silence "$1" ;;
     kill) cmd_kill "$1" ;;
+    freeze) alive "$1/server.pid" && kill -STOP "$(cat "$1/server.pid")" ;;
     stop) cmd_stop "$1" ;;
     run) cmd_run "$@" ;;
-    *) die "usage: private-pulse.sh start|restart|env|tone|silence|kill|stop DIR ... | run -- CMD" ;;
+    *) die "usage: private-pulse.sh start|restart|env|tone|silence|kill|freeze|stop DIR ... | run -- CMD" ;;
   esac
 }
 

@@ -56,3 +56,5 @@ bool PrivatePulse::PlayTone(double gainDb) {
 bool PrivatePulse::Silence() { return RunScript("silence " + Quoted(folder_)); }
 
 bool PrivatePulse::Kill() { return RunScript("kill " + Quoted(folder_)); }
+
+bool PrivatePulse::Freeze() { return RunScript("freeze " + Quoted(folder_)); }

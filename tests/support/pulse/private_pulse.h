@@ -25,6 +25,9 @@ class PrivatePulse {
   bool Silence();
   // Kills the server outright, as a crash would.
   bool Kill();
+  // Stops the server's process without ending it, as a hung server: it accepts connections
+  // and answers nothing.
+  bool Freeze();
   // Runs `arguments` with the script, e.g. "tone <folder> -6"; true when it succeeds.
   static bool RunScript(const std::string& arguments);
 
