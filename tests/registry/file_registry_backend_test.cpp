@@ -32,6 +32,15 @@ void WriteFile(const fs::path& path, const std::string& text) {
   out << text;
 }
 
+// Built piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal plus a string here.
+std::string ValueName(int writer, int index) {
+  std::string name = "v";
+  name += std::to_string(writer);
+  name += '_';
+  name += std::to_string(index);
+  return name;
+}
+
 RegistryValue Bytes(DWORD type, std::vector<BYTE> data) { return RegistryValue{type, data}; }
 
 class FileRegistryTest : public ::testing::Test {
@@ -130,8 +139,7 @@ TEST_F(FileRegistryTest, ConcurrentWritersAllLand) {
       FileRegistryBackend backend(file_);
       if (!backend.OpenKey(kKey, true)) ++failures[w];
       for (int i = 0; i < kValuesEach; ++i)
-        if (!backend.WriteValue(kKey, "v" + std::to_string(w) + "_" + std::to_string(i),
-                                MakeDwordValue(static_cast<DWORD>(i))))
+        if (!backend.WriteValue(kKey, ValueName(w, i), MakeDwordValue(static_cast<DWORD>(i))))
           ++failures[w];
     });
   }
@@ -142,8 +150,7 @@ TEST_F(FileRegistryTest, ConcurrentWritersAllLand) {
   ASSERT_TRUE(reader.OpenKey(kKey, false));
   for (int w = 0; w < kWriters; ++w)
     for (int i = 0; i < kValuesEach; ++i)
-      EXPECT_EQ(reader.ReadValue(kKey, "v" + std::to_string(w) + "_" + std::to_string(i)),
-                MakeDwordValue(static_cast<DWORD>(i)));
+      EXPECT_EQ(reader.ReadValue(kKey, ValueName(w, i)), MakeDwordValue(static_cast<DWORD>(i)));
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"settings.reg", "settings.reg.lock"}));
 }
 
