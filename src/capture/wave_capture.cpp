@@ -50,7 +50,7 @@ void WaveCapture::QueueBuffer(QueuePhase phase) {
   auto data = std::make_unique<char[]>(kDataBlockBytes);
   auto header = std::make_unique<WAVEHDR>();
   header->lpData = data.get();
-  header->dwBufferLength = kBufferBytes;
+  header->dwBufferLength = static_cast<DWORD>(kBufferBytes);
   header->dwBytesRecorded = 0;
   header->dwUser = 0;
   header->dwFlags = 0;

@@ -6,12 +6,12 @@
 #include <cstdint>
 
 #include "capture/capture_host.h"
+#include "metering/meter_constants.h"
 #include "platform/wavein/wavein.h"
 
 namespace sonabar {
 
 inline constexpr int kQueuedBuffers = 3;
-inline constexpr DWORD kBufferBytes = 4400;
 // One spare byte beyond what the device is told about; it is never filled or read.
 inline constexpr std::size_t kDataBlockBytes = kBufferBytes + 1;
 

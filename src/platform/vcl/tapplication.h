@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "platform/vcl/tform.h"
 #include "platform/vcl/tobject.h"
@@ -28,11 +29,12 @@ class TApplication : public TObject {
 
   // Constructs a form, hidden, and runs its OnCreate; `reference` is set before OnCreate
   // runs. The first form created becomes the main form.
-  template <class T>
-  void CreateForm(T*& reference) {
+  // Any further arguments go to the form's constructor.
+  template <class T, class... Args>
+  void CreateForm(T*& reference, Args&&... args) {
     static_assert(std::is_base_of_v<TForm, T>, "CreateForm makes forms");
     Initialize();
-    auto form = std::make_unique<T>();
+    auto form = std::make_unique<T>(std::forward<Args>(args)...);
     reference = form.get();
     AdoptForm(std::move(form));
   }

@@ -1,0 +1,85 @@
+#include "app/meter_window.h"
+
+#include <exception>
+
+#include "metering/metering_cycle.h"
+#include "metering/number_text.h"
+#include "platform/vcl/decimal_separator.h"
+#include "platform/vcl/tapplication.h"
+#include "platform/wavein/wavein.h"
+#include "settings/settings_store.h"
+
+namespace sonabar {
+
+namespace {
+
+constexpr int kClientWidth = 120;
+constexpr int kClientHeight = 387;
+constexpr int kOuterWidth = 128;
+
+}  // namespace
+
+TForm1::TForm1(MeterWindowParts parts) : parts_(parts) {
+  SetBorderStyle(vcl::bsDialog);
+  SetFormStyle(vcl::fsStayOnTop);
+  SetPosition(vcl::poScreenCenter);
+  SetClientWidth(kClientWidth);
+  SetClientHeight(kClientHeight);
+  SetColor(vcl::clGray);
+
+  OnCreate = [this](vcl::TObject* sender) { FormCreate(sender); };
+  OnActivate = [this](vcl::TObject* sender) { FormActivate(sender); };
+  OnCloseQuery = [this](vcl::TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+  OnClose = [this](vcl::TObject* sender, vcl::TCloseAction& action) { FormClose(sender, action); };
+  SetMessageHandler(MM_WIM_DATA, [this](vcl::TMessage& message) { MMWimData(message); });
+}
+
+void TForm1::FormCreate(vcl::TObject*) {
+  LoadSettings(Settings, parts_.registry);
+  SetCaption(" Sonabar");
+  State.DecayRate = TextToInt32(Settings.decay).value_or(kDecayFallback);
+  State.BarL = 0;
+  State.BarR = 0;
+  Capture.StartCapture();
+  Capture.Closing = false;
+  Capture.CloseReady = false;
+}
+
+void TForm1::FormActivate(vcl::TObject*) {
+  SetLeft(Settings.left);
+  SetTop(Settings.top);
+  SetWidth(kOuterWidth);
+}
+
+void TForm1::FormCloseQuery(vcl::TObject*, bool& CanClose) {
+  Capture.BeginDrain();
+  CanClose = Capture.CloseReady;
+}
+
+void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
+  // The drain is over and the device closed: a failed save is reported, and the program still
+  // ends, since there is nothing left that could succeed on a second try.
+  try {
+    SavePosition(Settings, parts_.registry, Left(), Top());
+  } catch (const std::exception& error) {
+    vcl::Application->ShowException(error);
+  }
+}
+
+void TForm1::MMWimData(vcl::TMessage& Message) {
+  const CycleSettings cycleSettings{Settings.PeakHold, Settings.Acolor, Settings.Bcolor,
+                                    vcl::DecimalSeparator()};
+  RunMeteringCycle(Message.LParam, State, cycleSettings, cycleBuffers_, parts_.boxes,
+                   parts_.display);
+}
+
+HWND TForm1::CaptureWindow() { return Handle(); }
+
+void TForm1::DeviceFailed(const char* text) {
+  vcl::Application->MessageBox(text, kDeviceErrorCaption, vcl::MB_OK);
+  vcl::Halt(0);
+}
+
+void TForm1::RequestClose() { Close(); }
+
+}  // namespace sonabar

@@ -1,0 +1,33 @@
+// A display that passes everything on and, for end-to-end tests, also prints each pair of
+// readouts to standard error when SONABAR_TRACE_READINGS is set. Nothing is printed otherwise.
+#pragma once
+
+#include "metering/cycle_interfaces.h"
+
+namespace sonabar {
+
+class ReadingsTrace final : public CycleDisplay {
+ public:
+  ReadingsTrace(CycleDisplay& inner, char decimalSeparator);
+
+  // True when the environment asks for the trace.
+  static bool Requested();
+
+  bool HoldDown() override { return inner_.HoldDown(); }
+  void ShowReadings(double left, double right) override;
+  void LampOn() override { inner_.LampOn(); }
+  void LampOff() override { inner_.LampOff(); }
+  void SetPenStyleSolid() override { inner_.SetPenStyleSolid(); }
+  void SetPenColour(TColor colour) override { inner_.SetPenColour(colour); }
+  void DrawBar(int height, int x, TColor colour, TColor dim) override {
+    inner_.DrawBar(height, x, colour, dim);
+  }
+  void MoveTo(int x, int y) override { inner_.MoveTo(x, y); }
+  void LineTo(int x, int y) override { inner_.LineTo(x, y); }
+
+ private:
+  CycleDisplay& inner_;
+  char decimalSeparator_;
+};
+
+}  // namespace sonabar
