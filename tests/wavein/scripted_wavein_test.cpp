@@ -174,7 +174,8 @@ TEST_F(ScriptedWaveInTest, ResetReturnsEveryQueuedBufferAtOncePartlyFilledAsScri
   QueueThree();
   ASSERT_EQ(waveInStart(device_), MMSYSERR_NOERROR);
   const auto partial = Ramp(300, 1);
-  script_.ScriptReset({{partial, 600}, {{}, 0}});
+  // The second fill leaves dwBytesRecorded to the samples written; the third buffer has none.
+  script_.ScriptReset({{partial, 600}, {Ramp(100, 5)}});
   EXPECT_EQ(waveInClose(device_), WAVERR_STILLPLAYING) << "buffers are still queued";
 
   ASSERT_EQ(waveInReset(device_), MMSYSERR_NOERROR);
@@ -189,7 +190,7 @@ TEST_F(ScriptedWaveInTest, ResetReturnsEveryQueuedBufferAtOncePartlyFilledAsScri
   }
   EXPECT_EQ(buffers_[0]->header.dwBytesRecorded, 600u);
   EXPECT_EQ(std::memcmp(buffers_[0]->data.get(), partial.data(), 600), 0);
-  EXPECT_EQ(buffers_[1]->header.dwBytesRecorded, 0u);
+  EXPECT_EQ(buffers_[1]->header.dwBytesRecorded, 200u);
   EXPECT_EQ(buffers_[2]->header.dwBytesRecorded, 0u);
 
   for (auto& buffer : buffers_) {

@@ -164,7 +164,9 @@ void ScriptedWaveIn::Fill(WAVEHDR& header, std::span<const std::int16_t> samples
                           DWORD bytesRecorded) {
   const std::size_t bytes = std::min(samples.size_bytes(), std::size_t{header.dwBufferLength});
   if (bytes > 0) std::memcpy(header.lpData, samples.data(), bytes);
-  header.dwBytesRecorded = std::min(bytesRecorded, header.dwBufferLength);
+  header.dwBytesRecorded = bytesRecorded == ScriptedBuffer::kBytesWritten
+                               ? static_cast<DWORD>(bytes)
+                               : std::min(bytesRecorded, header.dwBufferLength);
 }
 
 void ScriptedWaveIn::Return(WAVEHDR* header) {
@@ -180,11 +182,6 @@ bool ScriptedWaveIn::ReturnNextBuffer(std::span<const std::int16_t> samples, DWO
   Fill(*header, samples, bytesRecorded);
   Return(header);
   return true;
-}
-
-bool ScriptedWaveIn::ReturnNextBuffer(std::span<const std::int16_t> samples) {
-  const auto bytes = std::min<std::size_t>(samples.size_bytes(), std::numeric_limits<DWORD>::max());
-  return ReturnNextBuffer(samples, static_cast<DWORD>(bytes));
 }
 
 void ScriptedWaveIn::ScriptReset(std::vector<ScriptedBuffer> fills) {

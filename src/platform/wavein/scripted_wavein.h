@@ -41,8 +41,11 @@ struct WaveInCallRecord {
 
 // What one buffer comes back with.
 struct ScriptedBuffer {
-  std::vector<std::int16_t> samples;  // written from the data block's start, as far as it goes
-  DWORD bytesRecorded = 0;            // dwBytesRecorded (at most the buffer's length)
+  // dwBytesRecorded becomes the number of bytes the samples filled.
+  static constexpr DWORD kBytesWritten = 0xFFFFFFFF;
+
+  std::vector<std::int16_t> samples;    // written from the data block's start, as far as it goes
+  DWORD bytesRecorded = kBytesWritten;  // else dwBytesRecorded (at most the buffer's length)
 };
 
 class ScriptedWaveIn final : public WaveInBackend {
@@ -63,11 +66,11 @@ class ScriptedWaveIn final : public WaveInBackend {
   void ScriptResult(WaveInCall call, int nth, MMRESULT result, int times = 1);
 
   // Fills the oldest queued buffer with `samples` (as many as fit), sets dwBytesRecorded
-  // (clamped to the buffer's length) and the done flag, and posts its MM_WIM_DATA. Works
-  // whether or not the device is started. False when no buffer is queued.
-  bool ReturnNextBuffer(std::span<const std::int16_t> samples, DWORD bytesRecorded);
-  // The same, with dwBytesRecorded the number of bytes written.
-  bool ReturnNextBuffer(std::span<const std::int16_t> samples);
+  // (clamped to the buffer's length; by default the bytes written) and the done flag, and
+  // posts its MM_WIM_DATA. Works whether or not the device is started. False when no
+  // buffer is queued.
+  bool ReturnNextBuffer(std::span<const std::int16_t> samples,
+                        DWORD bytesRecorded = ScriptedBuffer::kBytesWritten);
 
   // What the next waveInReset writes into the buffers it returns, oldest first; buffers
   // beyond the list come back with 0 bytes recorded and their data block untouched.
