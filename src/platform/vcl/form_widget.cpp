@@ -53,12 +53,63 @@ bool FormWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void FormWidget::paintEvent(QPaintEvent* event) {
-  {
-    QPainter painter(this);
-    painter.fillRect(event->rect(), ToQColor(form_.Color()));
+void FormWidget::InvalidateAll() {
+  invalid_ = QRegion(rect());
+  update();
+}
+
+bool FormWidget::EnsureImage() {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
+  if (image_.size() == pixels && qFuzzyCompare(image_.devicePixelRatio(), ratio)) return false;
+  QImage fresh(pixels, QImage::Format_RGB32);
+  fresh.setDevicePixelRatio(ratio);
+  fresh.fill(ToQColor(form_.Color()));
+  if (!image_.isNull()) {
+    QPainter painter(&fresh);
+    painter.drawImage(QPoint(0, 0), image_);
   }
-  if (auto handler = form_.OnPaint) RunHandler([&] { handler(&form_); });
+  image_ = fresh;
+  // A new image has never been through the paint handler.
+  invalid_ = QRegion(rect());
+  return true;
+}
+
+QImage& FormWidget::Image() {
+  if (EnsureImage()) update();
+  return image_;
+}
+
+const QRegion* FormWidget::Clip() const { return painting_ ? &paintClip_ : nullptr; }
+
+void FormWidget::Changed(const QRect& rect) {
+  // Inside painting, the paint itself copies the image to the screen afterwards.
+  if (!painting_) update(rect);
+}
+
+void FormWidget::paintEvent(QPaintEvent* event) {
+  EnsureImage();
+  const QRegion exposed = event->region();
+  const QRegion redraw = exposed & invalid_;
+  invalid_ -= redraw;
+  if (!redraw.isEmpty()) {
+    {
+      QPainter painter(&image_);
+      painter.setClipRegion(redraw);
+      painter.fillRect(rect(), ToQColor(form_.Color()));
+    }
+    painting_ = true;
+    paintClip_ = redraw;
+    if (auto handler = form_.OnPaint) RunHandler([&] { handler(&form_); });
+    painting_ = false;
+  }
+  QPainter painter(this);
+  const qreal ratio = image_.devicePixelRatio();
+  for (const QRect& part : exposed) {
+    painter.drawImage(
+        part, image_,
+        QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
+  }
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {
@@ -97,5 +148,7 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 QWidget* NativeWidget(const TForm& form) { return &FormWidget::Of(form); }
+
+const QImage& CanvasImage(const TForm& form) { return FormWidget::Of(form).Image(); }
 
 }  // namespace vcl

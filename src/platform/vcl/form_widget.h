@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QEvent>
+#include <QImage>
+#include <QRegion>
 #include <QWidget>
 
+#include "platform/vcl/canvas_surface.h"
 #include "platform/vcl/tform.h"
 
 namespace vcl {
@@ -20,10 +23,22 @@ class WindowMessageEvent : public QEvent {
   TMessage message_;
 };
 
-class FormWidget : public QWidget {
+// The form's canvas draws on an image that the widget shows. A paint erases and runs the
+// paint handler only over the part that was invalidated; the rest of any paint, and
+// everything drawn from code, is copied from the image, so drawing outside painting stays
+// on the screen until a repaint covers it.
+class FormWidget : public QWidget, public CanvasSurface {
  public:
   FormWidget(TForm& form, Qt::WindowFlags flags);
   static FormWidget& Of(const TForm& form);
+
+  // The whole client area is painted again: erased and handed to the paint handler.
+  void InvalidateAll();
+
+  // CanvasSurface
+  QImage& Image() override;
+  const QRegion* Clip() const override;
+  void Changed(const QRect& rect) override;
 
  protected:
   bool event(QEvent* event) override;
@@ -33,8 +48,15 @@ class FormWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // True when the image was made anew, at a new size or pixel ratio.
+  bool EnsureImage();
+
   TForm& form_;
   bool leftPressed_ = false;
+  QImage image_;
+  QRegion invalid_;
+  QRegion paintClip_;
+  bool painting_ = false;
 };
 
 }  // namespace vcl

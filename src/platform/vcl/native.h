@@ -2,6 +2,7 @@
 // itself never sees it.
 #pragma once
 
+class QImage;
 class QWidget;
 
 namespace vcl {
@@ -9,5 +10,7 @@ namespace vcl {
 class TForm;
 
 QWidget* NativeWidget(const TForm& form);
+// The image the form's canvas draws on, at the window's device pixel ratio.
+const QImage& CanvasImage(const TForm& form);
 
 }  // namespace vcl

@@ -29,6 +29,7 @@ Qt::WindowFlags FlagsFor(TFormBorderStyle border, bool stayOnTop) {
 
 struct TForm::Impl {
   std::unique_ptr<FormWidget> widget;
+  std::unique_ptr<TCanvas> canvas;
   HWND handle = nullptr;
   std::string caption;
   TColor color = clBtnFace;
@@ -78,6 +79,7 @@ TForm::TForm() : impl_(std::make_unique<Impl>()) {
   if (QCoreApplication::instance() == nullptr) Application->Initialize();
   impl_->widget = std::make_unique<FormWidget>(*this, FlagsFor(impl_->borderStyle, false));
   impl_->widget->resize(320, 240);
+  impl_->canvas = std::make_unique<TCanvas>(*impl_->widget);
   impl_->handle = RegisterWindow(this);
 }
 
@@ -101,7 +103,7 @@ TColor TForm::Color() const { return impl_->color; }
 void TForm::SetColor(TColor color) {
   if (color == impl_->color) return;
   impl_->color = color;
-  impl_->widget->update();
+  impl_->widget->InvalidateAll();
 }
 
 int TForm::Left() const { return impl_->widget->x(); }
@@ -206,7 +208,9 @@ void TForm::Close() {
   }
 }
 
-void TForm::Invalidate() { impl_->widget->update(); }
+void TForm::Invalidate() { impl_->widget->InvalidateAll(); }
+
+TCanvas* TForm::Canvas() { return impl_->canvas.get(); }
 
 void TForm::SetMessageHandler(UINT msg, std::function<void(TMessage&)> handler) {
   if (handler) {

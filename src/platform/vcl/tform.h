@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/vcl/tcanvas.h"
 #include "platform/vcl/tobject.h"
 #include "platform/vcl/vcl_types.h"
 #include "platform/winuser/winuser.h"
@@ -62,8 +63,11 @@ class TForm : public TObject, public WindowTarget {
   void Hide();
   // Asks to close, exactly as the close box does: OnCloseQuery, then OnClose.
   void Close();
-  // Asks for the whole client area to be painted again.
+  // Asks for the whole client area to be painted again: erased, then OnPaint.
   void Invalidate();
+  // Draws on the form's image, from the paint handler or from anywhere else on the GUI
+  // thread.
+  TCanvas* Canvas();
 
   // The handler for one window message number; messages without a handler are ignored.
   void SetMessageHandler(UINT msg, std::function<void(TMessage&)> handler);

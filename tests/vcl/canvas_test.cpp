@@ -1,0 +1,162 @@
+// Drawing on a form: the pixel rules of fills and lines, drawing from code that stays until a
+// repaint covers it, and the image reaching the screen. Pixels are read back from the form's
+// image and from the window itself. CTest runs these once more at a device pixel ratio of 2.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPaintEvent>
+#include <QTest>
+#include <vector>
+
+#include "platform/vcl/native.h"
+#include "platform/vcl/tcanvas.h"
+#include "platform/vcl/tform.h"
+#include "vcl_fixture.h"
+
+namespace {
+
+using vcl::Rect;
+using vcl::TForm;
+using vcl_test::VclTest;
+
+constexpr QRgb kGray = 0xFF808080;
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+class CanvasTest : public VclTest {
+ protected:
+  CanvasTest() {
+    form_.SetClientWidth(120);
+    form_.SetClientHeight(387);
+    form_.SetColor(vcl::clGray);
+    form_.OnPaint = [this](vcl::TObject*) { ++paints_; };
+    form_.Show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return paints_ > 0; }, 5000));
+    QTest::qWait(20);
+  }
+
+  // The colour of client pixel (x, y): every device pixel of it must agree, so a pixel drawn
+  // at a ratio of 2 is a sharp block of four.
+  QRgb Pixel(int x, int y) const {
+    const QImage& image = vcl::CanvasImage(form_);
+    const int ratio = qRound(image.devicePixelRatio());
+    const QRgb first = image.pixel(x * ratio, y * ratio);
+    for (int dy = 0; dy < ratio; ++dy) {
+      for (int dx = 0; dx < ratio; ++dx) {
+        EXPECT_EQ(image.pixel(x * ratio + dx, y * ratio + dy), first) << x << "," << y;
+      }
+    }
+    return first;
+  }
+
+  // What the window shows at client pixel (x, y).
+  QRgb Shown(int x, int y) const {
+    const QImage shown = NativeWidget(form_)->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    return shown.pixel(qRound(x * ratio), qRound(y * ratio));
+  }
+
+  TForm form_;
+  int paints_ = 0;
+};
+
+TEST_F(CanvasTest, ImageMatchesTheClientAreaAtTheDevicePixelRatio) {
+  const QImage& image = vcl::CanvasImage(form_);
+  const qreal ratio = NativeWidget(form_)->devicePixelRatioF();
+  EXPECT_EQ(image.size(), QSize(qRound(120 * ratio), qRound(387 * ratio)));
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    EXPECT_EQ(ratio, 2.0);
+  }
+}
+
+TEST_F(CanvasTest, FillCoversLeftToRightMinusOneAndTopToBottomMinusOne) {
+  vcl::TCanvas& canvas = *form_.Canvas();
+  canvas.Brush()->SetColor(vcl::clRed);
+  canvas.FillRect(Rect(4, 10, 8, 12));
+  canvas.FillRect(Rect(30, 30, 30, 40));  // empty: no columns
+  canvas.FillRect(Rect(40, 40, 35, 45));  // reversed: nothing
+
+  for (int y = 8; y < 14; ++y) {
+    for (int x = 2; x < 10; ++x) {
+      const bool inside = x >= 4 && x < 8 && y >= 10 && y < 12;
+      EXPECT_EQ(Pixel(x, y), inside ? kRed : kGray) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(Pixel(30, 35), kGray);
+  EXPECT_EQ(Pixel(37, 42), kGray);
+}
+
+TEST_F(CanvasTest, LinesLeaveOutTheirEndPointAndTheNextLineStartsThere) {
+  vcl::TCanvas& canvas = *form_.Canvas();
+  canvas.Pen()->SetColor(vcl::clWhite);
+  // The meter's frame: bottom line, then up the right edge from the left-out corner.
+  canvas.MoveTo(4, 328);
+  canvas.LineTo(116, 328);
+  canvas.LineTo(116, 38);
+  // A tick drawn left to right, one right to left, and one with a clear pen.
+  canvas.MoveTo(32, 90);
+  canvas.LineTo(38, 90);
+  canvas.MoveTo(40, 100);
+  canvas.LineTo(34, 100);
+  canvas.Pen()->SetStyle(vcl::psClear);
+  canvas.MoveTo(40, 110);
+  canvas.LineTo(34, 110);
+
+  EXPECT_EQ(Pixel(4, 328), kWhite);
+  EXPECT_EQ(Pixel(115, 328), kWhite);
+  EXPECT_EQ(Pixel(116, 328), kWhite) << "the corner comes from the second line";
+  EXPECT_EQ(Pixel(116, 39), kWhite);
+  EXPECT_EQ(Pixel(116, 38), kGray);
+  EXPECT_EQ(Pixel(3, 328), kGray);
+  EXPECT_EQ(Pixel(117, 328), kGray);
+  EXPECT_EQ(Pixel(32, 90), kWhite);
+  EXPECT_EQ(Pixel(37, 90), kWhite);
+  EXPECT_EQ(Pixel(38, 90), kGray);
+  EXPECT_EQ(Pixel(40, 100), kWhite);
+  EXPECT_EQ(Pixel(35, 100), kWhite);
+  EXPECT_EQ(Pixel(34, 100), kGray);
+  EXPECT_EQ(Pixel(37, 110), kGray);
+}
+
+TEST_F(CanvasTest, DrawingFromCodeStaysOnScreenUntilARepaintCoversIt) {
+  std::vector<QRect> pushed;
+  struct PaintSpy : QObject {
+    std::vector<QRect>* rects;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) {
+        rects->push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
+      }
+      return false;
+    }
+  } spy;
+  spy.rects = &pushed;
+  NativeWidget(form_)->installEventFilter(&spy);
+  const int paintsBefore = paints_;
+
+  form_.Canvas()->Brush()->SetColor(vcl::clRed);
+  form_.Canvas()->FillRect(Rect(44, 60, 64, 316));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !pushed.empty(); }, 5000));
+  EXPECT_EQ(pushed.front(), QRect(44, 60, 20, 256)) << "only the changed rectangle is pushed";
+  EXPECT_EQ(Shown(50, 200), kRed);
+  QTest::qWait(50);
+  EXPECT_EQ(paints_, paintsBefore) << "drawing from code is no paint";
+
+  form_.Invalidate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paints_ > paintsBefore; }, 5000));
+  EXPECT_EQ(Pixel(50, 200), kGray);
+  EXPECT_EQ(Shown(50, 200), kGray);
+  NativeWidget(form_)->removeEventFilter(&spy);
+}
+
+TEST_F(CanvasTest, ThePaintHandlerDrawsOnTheSameImage) {
+  form_.OnPaint = [this](vcl::TObject*) {
+    form_.Canvas()->Brush()->SetColor(vcl::clBlack);
+    form_.Canvas()->FillRect(Rect(4, 38, 116, 328));
+  };
+  form_.Invalidate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Pixel(50, 100) == 0xFF000000; }, 5000));
+  EXPECT_EQ(Shown(50, 100), 0xFF000000u);
+  EXPECT_EQ(Shown(2, 100), kGray);
+}
+
+}  // namespace
