@@ -13,13 +13,14 @@
 set(SONABAR_PRIVATE_PULSE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/private-pulse.sh)
 
 function(sonabar_private_pulse_fixture fixture)
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/private-pulse.sh)
   # A short folder of its own per build tree: socket paths are limited to 108 bytes, and two
   # build trees may run their tests at once.
   string(MD5 tree_hash "${CMAKE_CURRENT_BINARY_DIR}/${fixture}")
   string(SUBSTRING "${tree_hash}" 0 12 tree_hash)
   set(dir "/tmp/sonabar-pulse-${tree_hash}")
-  add_test(NAME ${fixture}_start COMMAND ${SONABAR_PRIVATE_PULSE_SCRIPT} restart ${dir})
-  add_test(NAME ${fixture}_stop COMMAND ${SONABAR_PRIVATE_PULSE_SCRIPT} stop ${dir})
+  add_test(NAME ${fixture}_start COMMAND ${script} restart ${dir})
+  add_test(NAME ${fixture}_stop COMMAND ${script} stop ${dir})
   # A leftover server of an interrupted run is stopped before a new one starts.
   set_tests_properties(${fixture}_start PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 30)
   set_tests_properties(${fixture}_stop PROPERTIES FIXTURES_CLEANUP ${fixture} TIMEOUT 30)
@@ -28,7 +29,7 @@ function(sonabar_private_pulse_fixture fixture)
       "PULSE_COOKIE=${dir}/cookie"
       "PULSE_CLIENTCONFIG=${dir}/client.conf"
       "SONABAR_PULSE_DIR=${dir}"
-      "SONABAR_PRIVATE_PULSE=${SONABAR_PRIVATE_PULSE_SCRIPT}"
+      "SONABAR_PRIVATE_PULSE=${script}"
       PARENT_SCOPE)
 endfunction()
 
