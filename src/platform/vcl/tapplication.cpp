@@ -142,6 +142,8 @@ void TApplication::ShowException(const std::exception& error) {
 void TApplication::Shutdown() {
   while (!impl_->forms.empty()) impl_->forms.pop_back();
   impl_->mainForm = nullptr;
+  // A later run in the same process (tests) starts afresh.
+  impl_->terminated = false;
   if (!impl_->initialized) return;
   impl_->initialized = false;
   QObject::disconnect(impl_->logoutConnection);

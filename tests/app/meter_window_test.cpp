@@ -1,0 +1,208 @@
+#include "app/meter_window.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "app/plain_boxes.h"
+#include "modal_box_watch.h"
+#include "platform/registry/memory_registry_backend.h"
+#include "platform/vcl/tapplication.h"
+#include "platform/wavein/scripted_wavein.h"
+#include "settings/settings_store.h"
+
+namespace sonabar {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kKey = "Software\\Halvane\\Sonabar";
+
+// Keeps what the cycle shows; a hook lets a test act in the middle of a cycle.
+class RecordingDisplay final : public CycleDisplay {
+ public:
+  bool HoldDown() override { return false; }
+  void ShowReadings(double left, double right) override {
+    readings.push_back({left, right});
+    if (onReadings) onReadings();
+  }
+  void LampOn() override {}
+  void LampOff() override {}
+  void SetPenStyleSolid() override {}
+  void SetPenColour(TColor) override {}
+  void DrawBar(int height, int, TColor, TColor) override { bars.push_back(height); }
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+
+  struct Pair {
+    double left, right;
+  };
+  std::vector<Pair> readings;
+  std::vector<int> bars;
+  std::function<void()> onReadings;
+};
+
+// A stereo buffer of one constant sample per channel.
+std::vector<std::int16_t> Constant(std::int16_t left, std::int16_t right) {
+  std::vector<std::int16_t> samples(2 * 1100);
+  for (std::size_t i = 0; i < samples.size(); i += 2) {
+    samples[i] = left;
+    samples[i + 1] = right;
+  }
+  return samples;
+}
+
+class MeterWindowTest : public ::testing::Test {
+ protected:
+  void CreateMeter() {
+    vcl::Application->Initialize();
+    vcl::Application->SetTitle("Sonabar");
+    vcl::Application->CreateForm(form, MeterWindowParts{registry, boxes, display});
+  }
+
+  // Returns `count` buffers one at a time, each once the meter has queued a fresh one, then
+  // asks the program to close as the desktop would.
+  std::thread Drive(std::vector<std::vector<std::int16_t>> buffers) {
+    return std::thread([this, buffers = std::move(buffers)] {
+      for (const auto& samples : buffers) {
+        ASSERT_TRUE(device.WaitForQueued(3, 5s));
+        device.ReturnNextBuffer(samples);
+      }
+      ASSERT_TRUE(device.WaitForQueued(3, 5s));
+      // Let the last buffer's cycle finish before the close request.
+      std::this_thread::sleep_for(50ms);
+      std::raise(SIGTERM);
+    });
+  }
+
+  ScriptedWaveIn device;
+  MemoryRegistryBackend registry;
+  PlainBoxes boxes;
+  RecordingDisplay display;
+  TForm1* form = nullptr;
+};
+
+TEST_F(MeterWindowTest, MetersEveryBufferAndClosesThroughTheDrain) {
+  device.ScriptReset({{Constant(16384, 16384), 4400}, {Constant(100, 100), 4400}});
+  CreateMeter();
+  EXPECT_EQ(form->Caption(), " Sonabar");
+  EXPECT_EQ(form->Capture.BuffersQueued, 3);
+
+  std::vector<std::vector<std::int16_t>> buffers(5, Constant(16384, -8192));
+  auto driver = Drive(buffers);
+  vcl::Application->Run();
+  driver.join();
+
+  // Five buffers while running, then the three the reset handed back; none was replaced.
+  EXPECT_EQ(display.bars.size(), 2u * 8u);
+  EXPECT_EQ(device.CallCount(WaveInCall::AddBuffer), 3u + 5u);
+  EXPECT_EQ(device.CallCount(WaveInCall::Close), 1u);
+  ASSERT_GE(display.readings.size(), 5u);
+  EXPECT_NEAR(display.readings[0].left, -6.02, 0.01);
+  EXPECT_NEAR(display.readings[0].right, -12.04, 0.01);
+
+  // First run: the window went to the fallback place, and that is what was saved.
+  EXPECT_EQ(registry.WrittenNames(), (std::vector<std::string>{"left", "top", "showMS"}));
+  MeterSettings saved;
+  LoadSettings(saved, registry);
+  EXPECT_EQ(saved.left, 200);
+  EXPECT_EQ(saved.top, 200);
+}
+
+TEST_F(MeterWindowTest, SecondCloseRequestDuringTheDrainIsRefusedAndSavesOnce) {
+  CreateMeter();
+  int closeRequestsDuringDrain = 0;
+  display.onReadings = [&] {
+    if (form->Capture.Closing && closeRequestsDuringDrain == 0) {
+      ++closeRequestsDuringDrain;
+      form->Close();
+      EXPECT_TRUE(form->Visible()) << "the close must wait for the last buffer";
+    }
+  };
+  auto driver = Drive({Constant(1000, 1000)});
+  vcl::Application->Run();
+  driver.join();
+
+  EXPECT_EQ(closeRequestsDuringDrain, 1);
+  EXPECT_EQ(device.CallCount(WaveInCall::Reset), 2u);
+  EXPECT_EQ(device.CallCount(WaveInCall::Close), 1u);
+  EXPECT_EQ(registry.WrittenNames().size(), 3u) << "one save of the position";
+}
+
+TEST_F(MeterWindowTest, DecayThatIsNoNumberStartsAtTwoAndTheMeterRuns) {
+  registry.Preset(kKey, "decay", MakeStringValue("abc"));
+  registry.Preset(kKey, "left", MakeDwordValue(40));
+  registry.Preset(kKey, "top", MakeDwordValue(300));
+  CreateMeter();
+  EXPECT_EQ(form->State.DecayRate, 2);
+
+  auto driver = Drive({Constant(20000, 20000), Constant(0, 0), Constant(0, 0)});
+  vcl::Application->Run();
+  driver.join();
+
+  MeterSettings saved;
+  LoadSettings(saved, registry);
+  EXPECT_EQ(saved.left, 40) << "the window took its stored place and saved it again";
+  EXPECT_EQ(saved.top, 300);
+}
+
+TEST_F(MeterWindowTest, BufferReturnedPartlyFilledIsMeasuredOverAllItsFrames) {
+  // Only the first frame was recorded, but the last frame of the block is loud.
+  auto samples = Constant(0, 0);
+  samples[2 * 1099] = 32767;
+  device.ScriptReset({{samples, 4}});
+  CreateMeter();
+  auto driver = Drive({});
+  vcl::Application->Run();
+  driver.join();
+
+  ASSERT_FALSE(display.readings.empty());
+  EXPECT_NEAR(display.readings.front().left, 0.0, 0.001);
+}
+
+using MeterWindowDeathTest = MeterWindowTest;
+
+TEST_F(MeterWindowDeathTest, DeviceRefusingAtStartUpShowsItsBoxAndEndsWithoutSaving) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        device.ScriptResult(WaveInCall::Open, 1, MMSYSERR_ALLOCATED);
+        vcl::Application->Initialize();
+        AnswerModalBoxes();
+        CreateMeter();
+        std::fprintf(stderr, "start-up went on\n");
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0),
+      "box:  Peak Programme Meter Error.WaveInOpen Error. Soundcard input channel may be in use "
+      "by another program.");
+}
+
+TEST_F(MeterWindowDeathTest, FailingRequeueWhileRunningShowsItsBoxAndEndsWithoutSaving) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        device.ScriptResult(WaveInCall::AddBuffer, 4, MMSYSERR_ERROR);
+        vcl::Application->Initialize();
+        AnswerModalBoxes();
+        CreateMeter();
+        std::thread driver([this] {
+          device.WaitForQueued(3, 5s);
+          device.ReturnNextBuffer(Constant(1, 1));
+        });
+        driver.detach();
+        vcl::Application->Run();
+        std::fprintf(stderr, "the loop ended normally\n");
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "box:  Peak Programme Meter Error.Add buffer error 2");
+}
+
+}  // namespace
+}  // namespace sonabar
