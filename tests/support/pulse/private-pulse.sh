@@ -63,9 +63,10 @@ as_client() {
 
 # Running, and not just a zombie waiting for a parent that has moved on to reap it.
 running() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-  [[ "$state" != Z* ]]
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [[ "$stat" != Z* ]]
 }
 
 alive() {
