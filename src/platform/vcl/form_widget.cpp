@@ -58,6 +58,11 @@ void FormWidget::InvalidateAll() {
   update();
 }
 
+void FormWidget::InvalidateRect(const QRect& area) {
+  invalid_ += area & rect();
+  update(area);
+}
+
 bool FormWidget::EnsureImage() {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));

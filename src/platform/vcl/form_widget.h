@@ -34,6 +34,7 @@ class FormWidget : public QWidget, public CanvasSurface {
 
   // The whole client area is painted again: erased and handed to the paint handler.
   void InvalidateAll();
+  void InvalidateRect(const QRect& area);
 
   // CanvasSurface
   QImage& Image() override;

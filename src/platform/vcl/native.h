@@ -7,9 +7,11 @@ class QWidget;
 
 namespace vcl {
 
+class TControl;
 class TForm;
 
 QWidget* NativeWidget(const TForm& form);
+QWidget* NativeWidget(const TControl& control);
 // The image the form's canvas draws on, at the window's device pixel ratio.
 const QImage& CanvasImage(const TForm& form);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/vcl/control_impl.h"
 #include "platform/vcl/form_widget.h"
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/tapplication.h"
@@ -80,6 +81,7 @@ TForm::TForm() : impl_(std::make_unique<Impl>()) {
   impl_->widget = std::make_unique<FormWidget>(*this, FlagsFor(impl_->borderStyle, false));
   impl_->widget->resize(320, 240);
   impl_->canvas = std::make_unique<TCanvas>(*impl_->widget);
+  NativeContainer::Attach(*this, impl_->widget.get(), impl_->widget.get());
   impl_->handle = RegisterWindow(this);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/vcl/tcanvas.h"
+#include "platform/vcl/tcontrol.h"
 #include "platform/vcl/tobject.h"
 #include "platform/vcl/vcl_types.h"
 #include "platform/winuser/winuser.h"
@@ -16,7 +17,7 @@ namespace vcl {
 
 class FormWidget;
 
-class TForm : public TObject, public WindowTarget {
+class TForm : public TWinControl, public WindowTarget {
  public:
   // The frame the layout was designed for: outer size = client size + this. Real frames
   // differ between desktops, so the outer size is defined rather than measured.
