@@ -1,0 +1,185 @@
+# A desktop of its own for one run of the meter, to be sourced by a bash script: an X server
+# (Xvfb), a private PulseAudio server with a null sink, and a settings folder, all inside one
+# temporary folder. Every process is started in the background, stopped by its pid, and the
+# whole session is torn down on any exit of the sourcing script.
+#
+#   session_begin [--no-sound]    make the folder, start the X server and (unless told not
+#                                 to) the sound server; without one, the meter is pointed at
+#                                 a socket that does not exist
+#   meter_start PROGRAM           start the meter; METER_PID, its stderr in $METER_LOG
+#   readings_count                readings lines written so far
+#   readings_wait COUNT [SECS]    wait until there are COUNT readings lines
+#   meter_wait_exit [SECS]        wait for the meter to end; its exit code in METER_STATUS
+#   meter_stderr_clean            fail on anything but readings in the meter's stderr
+#   window_wait REGEX [SECS]      print the id of the visible window whose name matches
+#   window_visible REGEX          whether such a window is visible now
+#   fail MESSAGE                  report and end the script with status 1
+#
+# Needs Xvfb, xdotool, pulseaudio, pacat and sox. Runs as root, without D-Bus or a sound card.
+
+SESSION_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+PRIVATE_PULSE=${PRIVATE_PULSE:-$SESSION_HERE/../support/pulse/private-pulse.sh}
+
+SESSION_DIR=""
+XVFB_PID=""
+METER_PID=""
+METER_STATUS=""
+METER_LOG=""
+PULSE_DIR=""
+DISPLAY_NUMBER=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$METER_LOG" ] && [ -s "$METER_LOG" ]; then
+    echo "--- the meter's standard error (last 20 lines):" >&2
+    tail -n 20 "$METER_LOG" >&2
+  fi
+  exit 1
+}
+
+note() { echo "$*" >&2; }
+
+# Alive and not a zombie waiting for us to reap it.
+process_running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ "$state" != Z* ]]
+}
+
+# SIGTERM, then SIGKILL after GRACE tenths of a second; reaps it if it is our child.
+stop_process() {
+  local pid=$1 grace=${2:-20}
+  [ -n "$pid" ] || return 0
+  if process_running "$pid"; then
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq "$grace"); do
+      process_running "$pid" || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+
+session_end() {
+  local status=$?
+  set +e
+  # A meter still running here means the test failed; it must not outlive the run.
+  [ -n "$METER_PID" ] && stop_process "$METER_PID" 5
+  [ -n "$PULSE_DIR" ] && "$PRIVATE_PULSE" stop "$PULSE_DIR" >/dev/null 2>&1
+  [ -n "$XVFB_PID" ] && stop_process "$XVFB_PID"
+  if [ -n "$SESSION_DIR" ]; then
+    if [ "$status" -ne 0 ] && [ -n "${SONABAR_E2E_KEEP:-}" ]; then
+      note "kept: $SESSION_DIR"
+    else
+      rm -rf "$SESSION_DIR"
+    fi
+  fi
+  exit "$status"
+}
+
+start_xvfb() {
+  # -displayfd picks a free display and writes its number once the server accepts clients.
+  local numberFile=$SESSION_DIR/display
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 \
+    3>"$numberFile" </dev/null >"$SESSION_DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    if [ -s "$numberFile" ] && grep -q '^[0-9][0-9]*$' "$numberFile"; then
+      DISPLAY_NUMBER=$(cat "$numberFile")
+      return 0
+    fi
+    process_running "$XVFB_PID" || break
+    sleep 0.1
+  done
+  cat "$SESSION_DIR/xvfb.log" >&2
+  fail "Xvfb did not start"
+}
+
+session_begin() {
+  # Short and fixed: the sound server's socket path is limited to 108 bytes.
+  SESSION_DIR=$(mktemp -d /tmp/sonabar-e2e.XXXXXX)
+  trap session_end EXIT
+  trap 'exit 130' INT TERM HUP
+  mkdir -p "$SESSION_DIR/config" "$SESSION_DIR/home" "$SESSION_DIR/runtime"
+  chmod 700 "$SESSION_DIR/runtime"
+  SETTINGS_FILE=$SESSION_DIR/config/sonabar/settings.reg
+  METER_LOG=$SESSION_DIR/meter.err
+  start_xvfb
+  [ "${1:-}" = --no-sound ] && return 0
+  PULSE_DIR=$SESSION_DIR/pulse
+  "$PRIVATE_PULSE" start "$PULSE_DIR" || fail "the private sound server did not start"
+}
+
+# The variables that point the meter at the private sound server, or at none.
+meter_environment() {
+  local vars
+  if [ -n "$PULSE_DIR" ]; then
+    mapfile -t vars < <("$PRIVATE_PULSE" env "$PULSE_DIR")
+  else
+    # No autospawn either: a server started behind the test's back would hide the failure.
+    printf 'autospawn = no\n' >"$SESSION_DIR/client.conf"
+    vars=("PULSE_SERVER=unix:$SESSION_DIR/no-such-server" "PULSE_CLIENTCONFIG=$SESSION_DIR/client.conf")
+  fi
+  METER_ENV=(env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u SESSION_MANAGER
+    DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb HOME="$SESSION_DIR/home"
+    XDG_CONFIG_HOME="$SESSION_DIR/config" XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
+    LC_ALL=C.UTF-8 SONABAR_TRACE_READINGS=1 "${vars[@]}")
+}
+
+meter_start() {
+  local program=$1
+  [ -x "$program" ] || fail "no program at $program"
+  meter_environment
+  "${METER_ENV[@]}" "$program" </dev/null >"$SESSION_DIR/meter.out" 2>"$METER_LOG" &
+  METER_PID=$!
+}
+
+readings_count() {
+  grep -c '^readings ' "$METER_LOG" 2>/dev/null || true
+}
+
+readings_wait() {
+  local count=$1 seconds=${2:-10}
+  local deadline=$((SECONDS + seconds))
+  while [ "$(readings_count)" -lt "$count" ]; do
+    process_running "$METER_PID" || fail "the meter ended after $(readings_count) readings"
+    [ "$SECONDS" -lt "$deadline" ] || fail "only $(readings_count) of $count readings in ${seconds}s"
+    sleep 0.05
+  done
+}
+
+meter_wait_exit() {
+  local seconds=${1:-5}
+  local tenths=$((seconds * 10))
+  for _ in $(seq "$tenths"); do
+    process_running "$METER_PID" || break
+    sleep 0.1
+  done
+  process_running "$METER_PID" && fail "the meter still runs ${seconds}s on"
+  METER_STATUS=0
+  wait "$METER_PID" || METER_STATUS=$?
+  METER_PID=""
+}
+
+# Warnings, sanitizer reports and crashes all land on standard error, beside the trace.
+meter_stderr_clean() {
+  local other
+  other=$(grep -v '^readings ' "$METER_LOG" || true)
+  [ -z "$other" ] || fail "the meter wrote more than readings to standard error:
+$(head -n 20 <<<"$other")"
+}
+
+xdotool_here() {
+  DISPLAY=":$DISPLAY_NUMBER" xdotool "$@"
+}
+
+window_wait() {
+  local regex=$1 seconds=${2:-10}
+  timeout "$seconds" env DISPLAY=":$DISPLAY_NUMBER" \
+    xdotool search --sync --onlyvisible --name "$regex" 2>/dev/null | head -n 1
+}
+
+window_visible() {
+  xdotool_here search --onlyvisible --name "$1" >/dev/null 2>&1
+}
