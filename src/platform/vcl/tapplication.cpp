@@ -10,6 +10,7 @@
 
 #include "platform/vcl/close_signals.h"
 #include "platform/vcl/handler_guard.h"
+#include "platform/vcl/modal_loops.h"
 #include "platform/vcl/native.h"
 
 namespace vcl {
@@ -113,6 +114,7 @@ void TApplication::Run() {
 void TApplication::Terminate() {
   impl_->terminated = true;
   if (impl_->mainLoop != nullptr) impl_->mainLoop->exit(0);
+  for (QEventLoop* modal : ModalLoops()) modal->exit(0);
 }
 
 bool TApplication::Terminated() const { return impl_->terminated; }

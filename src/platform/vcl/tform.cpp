@@ -1,6 +1,7 @@
 #include "platform/vcl/tform.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -10,6 +11,7 @@
 #include "platform/vcl/control_impl.h"
 #include "platform/vcl/form_widget.h"
 #include "platform/vcl/handler_guard.h"
+#include "platform/vcl/modal_loops.h"
 #include "platform/vcl/tapplication.h"
 
 namespace vcl {
@@ -40,6 +42,8 @@ struct TForm::Impl {
   bool stayOnTop = false;
   bool placed = false;
   bool activated = false;
+  TModalResult modalResult = mrNone;
+  QEventLoop* modalLoop = nullptr;
   std::map<UINT, std::function<void(TMessage&)>> messageHandlers;
 
   void ApplyWindowFlags() {
@@ -187,17 +191,26 @@ void TForm::Show() {
 
 void TForm::Hide() { impl_->widget->hide(); }
 
-void TForm::Close() {
+TCloseAction TForm::RunCloseHandlers() {
   bool canClose = true;
   if (auto query = OnCloseQuery) {
-    // A query that fails refuses the close.
-    if (!RunHandler([&] { query(this, canClose); })) return;
+    // A handler that fails refuses the close.
+    if (!RunHandler([&] { query(this, canClose); })) return caNone;
   }
-  if (!canClose) return;
+  if (!canClose) return caNone;
   TCloseAction action = caHide;
   if (auto close = OnClose) {
-    if (!RunHandler([&] { close(this, action); })) return;
+    if (!RunHandler([&] { close(this, action); })) return caNone;
   }
+  return action;
+}
+
+void TForm::Close() {
+  if (impl_->modalLoop != nullptr) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  const TCloseAction action = RunCloseHandlers();
   if (action == caNone) return;
   if (Application->MainForm() == this) {
     Hide();
@@ -208,6 +221,37 @@ void TForm::Close() {
     // caFree hides too: the application frees its forms when the program ends.
     Hide();
   }
+}
+
+TModalResult TForm::ShowModal() {
+  impl_->modalResult = mrNone;
+  impl_->widget->setWindowModality(Qt::ApplicationModal);
+  Show();
+  impl_->widget->activateWindow();
+  for (;;) {
+    QEventLoop loop;
+    impl_->modalLoop = &loop;
+    ModalLoops().push_back(&loop);
+    if (impl_->modalResult == mrNone && !Application->Terminated()) loop.exec();
+    ModalLoops().pop_back();
+    impl_->modalLoop = nullptr;
+    if (Application->Terminated()) {
+      impl_->modalResult = mrCancel;
+      break;
+    }
+    if (RunCloseHandlers() != caNone) break;
+    impl_->modalResult = mrNone;
+  }
+  Hide();
+  impl_->widget->setWindowModality(Qt::NonModal);
+  return impl_->modalResult;
+}
+
+TModalResult TForm::ModalResult() const { return impl_->modalResult; }
+
+void TForm::SetModalResult(TModalResult result) {
+  impl_->modalResult = result;
+  if (result != mrNone && impl_->modalLoop != nullptr) impl_->modalLoop->exit(0);
 }
 
 void TForm::Invalidate() { impl_->widget->InvalidateAll(); }

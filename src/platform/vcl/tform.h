@@ -62,8 +62,16 @@ class TForm : public TWinControl, public WindowTarget {
   void SetVisible(bool visible);
   void Show();
   void Hide();
-  // Asks to close, exactly as the close box does: OnCloseQuery, then OnClose.
+  // Asks to close, exactly as the close box does: OnCloseQuery, then OnClose. A form shown
+  // modally gets the modal result mrCancel instead, and closes through the same handlers.
   void Close();
+
+  // Shows the form application-modal and handles messages, posted ones included, until a
+  // modal result is set and the close handlers allow it; then hides the form and returns the
+  // result. Ending the application ends it with mrCancel.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const;
+  void SetModalResult(TModalResult result);
   // Asks for the whole client area to be painted again: erased, then OnPaint.
   void Invalidate();
   // Draws on the form's image, from the paint handler or from anywhere else on the GUI
@@ -95,6 +103,8 @@ class TForm : public TWinControl, public WindowTarget {
   struct Impl;
 
   void HandleActivation();
+  // OnCloseQuery, then OnClose; the close action, or caNone when the close was refused.
+  TCloseAction RunCloseHandlers();
   void DispatchMessage(TMessage& message);
 
   std::unique_ptr<Impl> impl_;
