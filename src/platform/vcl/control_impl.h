@@ -17,8 +17,10 @@ class FormWidget;
 struct NativeContainer {
   QWidget* widget = nullptr;
   FormWidget* form = nullptr;
+  // The form the container is on, or is.
+  TForm* parentForm = nullptr;
 
-  static void Attach(TWinControl& owner, QWidget* widget, FormWidget* form);
+  static void Attach(TWinControl& owner, QWidget* widget, FormWidget* form, TForm* parentForm);
   static const NativeContainer& Of(const TWinControl& owner);
 };
 
@@ -43,7 +45,9 @@ struct TControl::Impl {
   // Deleted with the control, or earlier with its parent widget.
   QPointer<QWidget> widget;
   TControl* owner = nullptr;
+  // Set when the control sits directly on a form.
   FormWidget* form = nullptr;
+  TForm* parentForm = nullptr;
   QPalette::ColorRole colorRole;
   QPalette::ColorRole textRole;
   TColor color = clBtnFace;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <cstdio>
@@ -86,6 +87,11 @@ void TApplication::Initialize() {
 std::string TApplication::Title() const { return impl_->title; }
 
 void TApplication::SetTitle(const std::string& title) { impl_->title = title; }
+
+void TApplication::SetIcon(const std::string& imagePath) {
+  Initialize();
+  QApplication::setWindowIcon(QIcon(QString::fromStdString(imagePath)));
+}
 
 TForm* TApplication::MainForm() const { return impl_->mainForm; }
 

@@ -26,6 +26,8 @@ class TApplication : public TObject {
 
   std::string Title() const;
   void SetTitle(const std::string& title);
+  // The icon of every window, from an image file or a built-in resource (":/...").
+  void SetIcon(const std::string& imagePath);
 
   // Constructs a form, hidden, and runs its OnCreate; `reference` is set before OnCreate
   // runs. The first form created becomes the main form.

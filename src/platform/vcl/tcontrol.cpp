@@ -15,9 +15,11 @@ TWinControl::TWinControl() : container_(std::make_unique<NativeContainer>()) {}
 
 TWinControl::~TWinControl() = default;
 
-void NativeContainer::Attach(TWinControl& owner, QWidget* widget, FormWidget* form) {
+void NativeContainer::Attach(TWinControl& owner, QWidget* widget, FormWidget* form,
+                             TForm* parentForm) {
   owner.container_->widget = widget;
   owner.container_->form = form;
+  owner.container_->parentForm = parentForm;
 }
 
 const NativeContainer& NativeContainer::Of(const TWinControl& owner) { return *owner.container_; }
@@ -27,6 +29,7 @@ TControl::Impl::Impl(TWinControl* parent, QWidget* control, QPalette::ColorRole 
     : widget(control), colorRole(colorRoleIn), textRole(textRoleIn) {
   const NativeContainer& container = NativeContainer::Of(*parent);
   form = container.form;
+  parentForm = container.parentForm;
   control->setParent(container.widget);
   control->show();
   font.OnChange = [this] { ApplyFont(); };

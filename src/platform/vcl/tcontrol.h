@@ -14,8 +14,11 @@ namespace vcl {
 
 struct NativeContainer;
 
-// Something that holds controls.
-class TWinControl : public TObject {
+class TForm;
+
+// Something that holds controls. Panels are both a control and a holder, so TObject is a
+// virtual base: a panel is one Sender.
+class TWinControl : public virtual TObject {
  public:
   ~TWinControl() override;
 
@@ -27,7 +30,7 @@ class TWinControl : public TObject {
   std::unique_ptr<NativeContainer> container_;
 };
 
-class TControl : public TObject {
+class TControl : public virtual TObject {
  public:
   ~TControl() override;
 

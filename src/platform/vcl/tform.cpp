@@ -85,7 +85,7 @@ TForm::TForm() : impl_(std::make_unique<Impl>()) {
   impl_->widget = std::make_unique<FormWidget>(*this, FlagsFor(impl_->borderStyle, false));
   impl_->widget->resize(320, 240);
   impl_->canvas = std::make_unique<TCanvas>(*impl_->widget);
-  NativeContainer::Attach(*this, impl_->widget.get(), impl_->widget.get());
+  NativeContainer::Attach(*this, impl_->widget.get(), impl_->widget.get(), this);
   impl_->handle = RegisterWindow(this);
 }
 

@@ -7,7 +7,6 @@
 
 namespace vcl {
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TStaticBorderStyle { sbsNone, sbsSingle, sbsSunken };
 
 class TStaticText : public TControl {

@@ -65,6 +65,7 @@ inline constexpr TModalResult mrCancel = 2;
 enum TFormBorderStyle { bsSizeable, bsDialog };
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TPosition { poDesigned, poScreenCenter };
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // Message box styles and results, as Application->MessageBox takes and returns them.
 inline constexpr int MB_OK = 0x00000000;

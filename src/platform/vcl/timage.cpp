@@ -1,0 +1,25 @@
+#include "platform/vcl/timage.h"
+
+#include <QPixmap>
+#include <stdexcept>
+
+#include "platform/vcl/control_impl.h"
+#include "platform/vcl/text_widget.h"
+
+namespace vcl {
+
+TImage::TImage(TWinControl* parent)
+    : TControl(std::make_unique<TControl::Impl>(parent, new TextWidget, QPalette::Window,
+                                                QPalette::WindowText)) {
+  static_cast<TextWidget&>(*Base().widget).setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TImage::LoadFromFile(const std::string& imagePath) {
+  QPixmap picture;
+  if (!picture.load(QString::fromStdString(imagePath))) {
+    throw std::runtime_error("Cannot load the picture '" + imagePath + "'");
+  }
+  static_cast<TextWidget&>(*Base().widget).setPixmap(picture);
+}
+
+}  // namespace vcl
