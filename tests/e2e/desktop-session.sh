@@ -121,6 +121,13 @@ meter_environment() {
     printf 'autospawn = no\n' >"$SESSION_DIR/client.conf"
     vars=("PULSE_SERVER=unix:$SESSION_DIR/no-such-server" "PULSE_CLIENTCONFIG=$SESSION_DIR/client.conf")
   fi
+  # The X keyboard library copies reply strings that have no terminator with strndup, which
+  # strict string checks take for an overflow; every other check stays as the caller set it.
+  # Leaks that only system libraries own are suppressed likewise (lsan-suppressions.txt).
+  if [ -n "${ASAN_OPTIONS:-}" ]; then
+    vars+=("ASAN_OPTIONS=$ASAN_OPTIONS:strict_string_checks=0"
+      "LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$SESSION_HERE/lsan-suppressions.txt:print_suppressions=0")
+  fi
   METER_ENV=(env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u SESSION_MANAGER
     DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb HOME="$SESSION_DIR/home"
     XDG_CONFIG_HOME="$SESSION_DIR/config" XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
