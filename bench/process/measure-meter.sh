@@ -11,6 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/e2e/desktop-session.sh"
+source "$here/../../tests/e2e/settings-file.sh"
 
 program=${1:?usage: measure-meter.sh PROGRAM [WINDOW_SECONDS]}
 window=${2:-10}
@@ -35,6 +36,10 @@ status_kib() {
 }
 
 session_begin
+# Every buffer writes the readouts once, and a newly held peak writes them again. Without
+# peak hold a marker lapses every 75 buffers and the next buffer holds a new one; with it the
+# steady tone's marker is held once for good, so the trace counts buffers.
+settings_seed PeakHold=1
 "$PRIVATE_PULSE" tone "$PULSE_DIR" -6
 meter_start "$program"
 # Start-up done: the window is shown and the first second of buffers has been metered.
