@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/native.h"
@@ -288,6 +289,19 @@ TEST_F(ApplicationTest, ExceptionEscapingAHandlerShowsTheErrorBoxAndTheProgramGo
   EXPECT_EQ(queryBox.text.toStdString(), "<b>query</b>");
   EXPECT_EQ(queryBox.format, Qt::PlainText) << "an error text is shown as it stands";
   EXPECT_TRUE(form.Visible());
+
+  // A failing paint handler's box comes once the paint is done.
+  bool thrown = false;
+  form.OnPaint = [&](vcl::TObject*) {
+    if (std::exchange(thrown, true)) return;
+    throw std::runtime_error("paint");
+  };
+  BoxSeen paintBox;
+  DismissAndRecord(paintBox);
+  form.Invalidate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !paintBox.text.isEmpty(); }, 5000));
+  EXPECT_EQ(paintBox.text.toStdString(), "paint");
+  EXPECT_EQ(paintBox.title.toStdString(), "Sonabar");
 }
 
 TEST(HaltTest, EndsTheProgramAtOnceWithTheCode) {

@@ -1,9 +1,12 @@
 #include "platform/vcl/form_widget.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <stdexcept>
+#include <string>
 
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/native.h"
@@ -25,6 +28,11 @@ TShiftState ShiftStateOf(const QMouseEvent& event) {
   if (buttons & Qt::MiddleButton) flags |= ssMiddle;
   if (event.type() == QEvent::MouseButtonDblClick) flags |= ssDouble;
   return TShiftState(flags);
+}
+
+void ReportAfterPaint(const std::string& text) {
+  QMetaObject::invokeMethod(
+      qApp, [text] { Application->ShowException(std::runtime_error(text)); }, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -105,7 +113,16 @@ void FormWidget::paintEvent(QPaintEvent* event) {
     }
     painting_ = true;
     paintClip_ = redraw;
-    if (auto handler = form_.OnPaint) RunHandler([&] { handler(&form_); });
+    if (auto handler = form_.OnPaint) {
+      // The error box runs its own message loop, which must not start inside a paint.
+      try {
+        handler(&form_);
+      } catch (const std::exception& error) {
+        ReportAfterPaint(error.what());
+      } catch (...) {
+        ReportAfterPaint("Unknown exception");
+      }
+    }
     painting_ = false;
   }
   QPainter painter(this);
