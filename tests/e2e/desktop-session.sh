@@ -16,6 +16,7 @@
 #   fail MESSAGE                  report and end the script with status 1
 #
 # Needs Xvfb, xdotool, pulseaudio, pacat and sox. Runs as root, without D-Bus or a sound card.
+# shellcheck shell=bash disable=SC2034  # the results are for the sourcing script
 
 SESSION_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PRIVATE_PULSE=${PRIVATE_PULSE:-$SESSION_HERE/../support/pulse/private-pulse.sh}
@@ -25,6 +26,7 @@ XVFB_PID=""
 METER_PID=""
 METER_STATUS=""
 METER_LOG=""
+SETTINGS_FILE=""
 PULSE_DIR=""
 DISPLAY_NUMBER=""
 

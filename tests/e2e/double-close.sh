@@ -25,8 +25,9 @@ meter_wait_exit 5
 # The three queued buffers come back once each and none is replaced; a buffer or two may
 # have come in while the signals were on their way.
 drained=$(($(readings_count) - before))
-[ "$drained" -ge 3 ] && [ "$drained" -le 6 ] ||
+if [ "$drained" -lt 3 ] || [ "$drained" -gt 6 ]; then
   fail "$drained readings after the close requests, expected the 3 of the drain"
+fi
 
 settings_expect_dword left 77
 settings_expect_dword top 66
