@@ -63,6 +63,24 @@ TEST_F(ApplicationTest, FirstFormIsMainAndOthersStayHiddenUntilTheLoopShowsTheMa
   EXPECT_FALSE(secondShown);
 }
 
+// Test programs run the application object more than once in one process.
+TEST_F(ApplicationTest, AfterRunEndsTheApplicationCanStartOver) {
+  for (int run = 0; run < 2; ++run) {
+    TForm* form = nullptr;
+    App().CreateForm(form);
+    bool shown = false;
+    Every(10, [&] {
+      if (!form->Visible()) return false;
+      shown = true;
+      form->Close();
+      return true;
+    });
+    RunWithWatchdog();
+    EXPECT_TRUE(shown) << "run " << run;
+    EXPECT_EQ(App().MainForm(), nullptr) << "the forms went with the run";
+  }
+}
+
 // The program's forms reach each other through their global references from OnCreate on.
 struct SelfReferencingForm : TForm {
   SelfReferencingForm() {
