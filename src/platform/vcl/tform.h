@@ -99,7 +99,6 @@ class TForm : public TWinControl, public WindowTarget {
 
  private:
   friend class FormWidget;
-  friend FormWidget& NativeForm(const TForm& form);
   struct Impl;
 
   void HandleActivation();
