@@ -43,12 +43,17 @@ CloseSignals::CloseSignals(std::function<void()> onRequest) : onRequest_(std::mo
   action.sa_handler = OnCloseSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < 3; ++i) sigaction(kCloseSignals[i], &action, &previous_[i]);
+  for (int i = 0; i < 3; ++i) sigaction(kCloseSignals[i], &action, nullptr);
 }
 
 CloseSignals::~CloseSignals() {
   if (fd_ < 0) return;
-  for (int i = 0; i < 3; ++i) sigaction(kCloseSignals[i], &previous_[i], nullptr);
+  // The program is ending: a late request has nothing left to close, and the default action
+  // would turn a clean exit into a kill.
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (int i = 0; i < 3; ++i) sigaction(kCloseSignals[i], &ignore, nullptr);
   g_signalFd.store(-1);
   notifier_.reset();
   close(fd_);

@@ -13,7 +13,8 @@ namespace vcl {
 
 class CloseSignals {
  public:
-  // One instance at a time; the previous dispositions come back when it is destroyed.
+  // One instance at a time; once it is destroyed the close signals are ignored, since the
+  // program is ending.
   explicit CloseSignals(std::function<void()> onRequest);
   ~CloseSignals();
   CloseSignals(const CloseSignals&) = delete;
@@ -25,7 +26,6 @@ class CloseSignals {
   int fd_ = -1;
   std::unique_ptr<QSocketNotifier> notifier_;
   std::function<void()> onRequest_;
-  struct sigaction previous_[3] = {};
 };
 
 }  // namespace vcl

@@ -1,0 +1,1 @@
+# Install rules, the desktop entry and the Debian package.
