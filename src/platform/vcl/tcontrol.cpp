@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/vcl/control_impl.h"
+#include "platform/vcl/font_faces.h"
 #include "platform/vcl/form_widget.h"
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/native.h"
@@ -47,7 +48,7 @@ void TControl::Impl::ApplyColor() {
 }
 
 void TControl::Impl::ApplyFont() {
-  QFont qfont(QString::fromStdString(font.Name()));
+  QFont qfont(InstalledFace(font.Name()));
   qfont.setPixelSize(font.Height());
   qfont.setBold((font.Style() & fsBold) != 0);
   qfont.setItalic((font.Style() & fsItalic) != 0);
