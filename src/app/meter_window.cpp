@@ -1,7 +1,9 @@
 #include "app/meter_window.h"
 
 #include <exception>
+#include <utility>
 
+#include "app/readings_trace.h"
 #include "metering/metering_cycle.h"
 #include "metering/number_text.h"
 #include "platform/vcl/decimal_separator.h"
@@ -19,7 +21,18 @@ constexpr int kOuterWidth = 128;
 
 }  // namespace
 
-TForm1::TForm1(MeterWindowParts parts) : parts_(parts) {
+TForm1::TForm1(MeterWindowParts parts)
+    : Face(*this, State,
+           FaceSettings{Settings.amber, Settings.OnTop, Settings.dbScale, Settings.cal,
+                        Settings.decay},
+           parts.storedTextsToBoxes, vcl::DecimalSeparator()),
+      parts_(std::move(parts)) {
+  cycleDisplay_ = parts_.display.Given() != nullptr ? parts_.display.Given() : &Face;
+  if (ReadingsTrace::Requested()) {
+    trace_ = std::make_unique<ReadingsTrace>(*cycleDisplay_, vcl::DecimalSeparator());
+    cycleDisplay_ = trace_.get();
+  }
+
   SetBorderStyle(vcl::bsDialog);
   SetFormStyle(vcl::fsStayOnTop);
   SetPosition(vcl::poScreenCenter);
@@ -36,7 +49,7 @@ TForm1::TForm1(MeterWindowParts parts) : parts_(parts) {
 
 void TForm1::FormCreate(vcl::TObject*) {
   LoadSettings(Settings, parts_.registry);
-  SetCaption(" Sonabar");
+  SetCaption(kMeterCaption);
   State.DecayRate = TextToInt32(Settings.decay).value_or(kDecayFallback);
   State.BarL = 0;
   State.BarR = 0;
@@ -70,7 +83,7 @@ void TForm1::MMWimData(vcl::TMessage& Message) {
   const CycleSettings cycleSettings{Settings.PeakHold, Settings.Acolor, Settings.Bcolor,
                                     vcl::DecimalSeparator()};
   RunMeteringCycle(Message.LParam, State, cycleSettings, cycleBuffers_, parts_.boxes,
-                   parts_.display);
+                   *cycleDisplay_);
 }
 
 HWND TForm1::CaptureWindow() { return Handle(); }

@@ -3,9 +3,13 @@
 // after every buffer has come back from the device, saving its position.
 #pragma once
 
+#include <memory>
+
 #include "capture/capture_cycle_buffers.h"
 #include "capture/capture_host.h"
 #include "capture/wave_capture.h"
+#include "display/face_settings.h"
+#include "display/meter_display.h"
 #include "metering/cycle_interfaces.h"
 #include "metering/meter_state.h"
 #include "platform/registry/registry_backend.h"
@@ -14,12 +18,26 @@
 
 namespace sonabar {
 
+// Where the cycle draws: the window's own face unless another display is given.
+class DisplayChoice {
+ public:
+  DisplayChoice() = default;
+  // Implicit, so parts name a display as they would a reference.
+  DisplayChoice(CycleDisplay& display) : display_(&display) {}
+  CycleDisplay* Given() const { return display_; }
+
+ private:
+  CycleDisplay* display_ = nullptr;
+};
+
 // What the meter window works with besides itself: where its settings are kept, the settings
-// dialog's live boxes and the drawing of the live meter.
+// dialog's live boxes (read by the cycle, and given the stored texts by every paint) and,
+// for tests, a display that takes the place of the window's own drawing.
 struct MeterWindowParts {
   RegistryBackend& registry;
   CycleBoxes& boxes;
-  CycleDisplay& display;
+  DisplayChoice display = {};
+  StoredTextsToBoxes storedTextsToBoxes = {};
 };
 
 class TForm1 : public vcl::TForm, private CaptureHost {
@@ -28,6 +46,8 @@ class TForm1 : public vcl::TForm, private CaptureHost {
 
   MeterSettings Settings;
   MeterState State;
+  // The face, bars, readouts, lamp and Hold button, drawn from the settings above.
+  MeterDisplay Face;
   WaveCapture Capture{*this};
 
   void FormCreate(vcl::TObject* Sender);
@@ -43,6 +63,9 @@ class TForm1 : public vcl::TForm, private CaptureHost {
 
   MeterWindowParts parts_;
   CaptureCycleBuffers cycleBuffers_{Capture};
+  // Prints the readouts for the end-to-end runs, when the environment asks for it.
+  std::unique_ptr<CycleDisplay> trace_;
+  CycleDisplay* cycleDisplay_ = nullptr;
 };
 
 }  // namespace sonabar

@@ -1,0 +1,73 @@
+// The meter window's picture: the still face its paint draws (panel, frame, ticks, scale
+// labels), and the live parts the metering cycle draws over it on every buffer (bars,
+// peak-hold markers, readouts, the overload lamp), with the Hold button and the reset click.
+#pragma once
+
+#include <string>
+
+#include "display/face_settings.h"
+#include "metering/cycle_interfaces.h"
+#include "metering/meter_state.h"
+#include "platform/vcl/tedit.h"
+#include "platform/vcl/tform.h"
+#include "platform/vcl/tlabel.h"
+#include "platform/vcl/tspeedbutton.h"
+#include "platform/vcl/tstatictext.h"
+
+namespace sonabar {
+
+// The caption by which the paint finds the meter window to set its stacking.
+inline constexpr const char* kMeterCaption = " Sonabar";
+
+class MeterDisplay final : public CycleDisplay {
+ public:
+  // Places the controls on `form` and takes its OnPaint and OnClick. `state` gives the
+  // baseline, the markers and the scale table the paint rebuilds.
+  MeterDisplay(vcl::TForm& form, MeterState& state, FaceSettings settings,
+               StoredTextsToBoxes storedTextsToBoxes, char decimalSeparator);
+
+  // The paint handler: stacking, the dialog's boxes, Baseline, fresh markers, the face, the
+  // scale labels and the scale table, in that order.
+  void FormPaint(vcl::TObject* Sender);
+  // Draws one tick column with the canvas's current pen; `base` is the y of height 0.
+  void DrawScaleTicks(int x, int base);
+  // The scale labels' texts for the current dbScale; the settings dialog calls it after "OK".
+  void SetScaleLabels();
+  // A left click on the meter: the lamp goes out and both markers come down.
+  void FormClick(vcl::TObject* Sender);
+
+  // CycleDisplay
+  bool HoldDown() override;
+  void ShowReadings(double left, double right) override;
+  void LampOn() override;
+  void LampOff() override;
+  void SetPenStyleSolid() override;
+  void SetPenColour(TColor colour) override;
+  void DrawBar(int height, int x, TColor colour, TColor dim) override;
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+
+ private:
+  vcl::TForm& form_;
+  MeterState& state_;
+  FaceSettings settings_;
+  StoredTextsToBoxes storedTextsToBoxes_;
+  char decimalSeparator_;
+
+ public:
+  // The controls, by their designer names.
+  vcl::TEdit over{&form_};  // the overload lamp
+  vcl::TStaticText ReadingL{&form_};
+  vcl::TStaticText ReadingR{&form_};
+  vcl::TSpeedButton Hold{&form_};
+  vcl::TLabel Label4{&form_};
+  vcl::TLabel Label5{&form_};
+  vcl::TLabel Label6{&form_};
+  vcl::TLabel Label7{&form_};
+  vcl::TLabel Label8{&form_};
+  vcl::TLabel Label9{&form_};
+  vcl::TLabel Label10{&form_};
+  vcl::TLabel Label12{&form_};  // the unit
+};
+
+}  // namespace sonabar

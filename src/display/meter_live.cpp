@@ -1,0 +1,99 @@
+// The live parts drawn over the face on every buffer: bars, markers, readouts and the lamp.
+#include <algorithm>
+#include <string>
+
+#include "display/face_geometry.h"
+#include "display/meter_display.h"
+#include "metering/number_text.h"
+#include "platform/vcl/accessibility.h"
+
+namespace sonabar {
+
+namespace {
+
+using namespace face;
+
+// What a screen reader says for a readout: "-12.3 dB", or "silence" for a silent channel.
+std::string SpokenLevel(const std::string& readout) {
+  const std::string shown =
+      readout.substr(std::min(readout.find_first_not_of(' '), readout.size()));
+  if (shown == "-inf") return "silence";
+  return shown + " dB";
+}
+
+void ShowReadout(vcl::TStaticText& readout, double level, char decimalSeparator) {
+  std::string text = ReadoutText(level, decimalSeparator);
+  if (text == readout.Caption()) return;
+  vcl::SetAccessibleValue(readout, SpokenLevel(text));
+  readout.SetCaption(text);
+}
+
+}  // namespace
+
+bool MeterDisplay::HoldDown() { return Hold.Down(); }
+
+void MeterDisplay::ShowReadings(double left, double right) {
+  ShowReadout(ReadingL, left, decimalSeparator_);
+  ShowReadout(ReadingR, right, decimalSeparator_);
+}
+
+void MeterDisplay::LampOn() {
+  over.SetColor(kLampOn);
+  over.SetEnabled(true);
+  vcl::SetAccessibleValue(over, "Overload");
+}
+
+void MeterDisplay::LampOff() {
+  over.SetEnabled(false);
+  over.SetColor(kLampOff);
+  vcl::SetAccessibleValue(over, "No overload");
+}
+
+void MeterDisplay::SetPenStyleSolid() { form_.Canvas()->Pen()->SetStyle(vcl::psSolid); }
+
+void MeterDisplay::SetPenColour(TColor colour) { form_.Canvas()->Pen()->SetColor(colour); }
+
+void MeterDisplay::MoveTo(int x, int y) { form_.Canvas()->MoveTo(x, y); }
+
+void MeterDisplay::LineTo(int x, int y) { form_.Canvas()->LineTo(x, y); }
+
+void MeterDisplay::DrawBar(int height, int x, TColor colour, TColor dim) {
+  const int yellowStart = settings_.amber ? kAmberZoneStart : kRedZoneStart;
+  // The cycle keeps bars within 1 to 255; a height outside the column would paint the face.
+  const int h = std::clamp(height, 0, kBarTop);
+  // The current outer height, which is what the paint took its Baseline from.
+  const int base = form_.Height() - kBaselineOffset;
+  vcl::TCanvas& canvas = *form_.Canvas();
+  // The band from height a up to height b; empty when they are equal.
+  const auto band = [&](int a, int b, TColor fill) {
+    canvas.Brush()->SetColor(fill);
+    canvas.FillRect(vcl::Rect(x, base - b, x + kBarWidth, base - a));
+  };
+  // Each zone lit up to the bar and unlit above it; all four together repaint the column, so
+  // the previous bar and marker need no erasing.
+  if (h < yellowStart) {
+    band(0, h, colour);
+    band(h, yellowStart, dim);
+    band(yellowStart, kRedZoneStart, kYellowUnlit);
+    band(kRedZoneStart, kBarTop, kRedUnlit);
+  } else if (h < kRedZoneStart) {
+    band(0, yellowStart, colour);
+    band(yellowStart, h, kYellowLit);
+    band(h, kRedZoneStart, kYellowUnlit);
+    band(kRedZoneStart, kBarTop, kRedUnlit);
+  } else {
+    band(0, yellowStart, colour);
+    band(yellowStart, kRedZoneStart, kYellowLit);
+    band(kRedZoneStart, h, kRedLit);
+    band(h, kBarTop, kRedUnlit);
+  }
+}
+
+void MeterDisplay::FormClick(vcl::TObject*) {
+  // The lamp's countdown stays; the lamp comes back only with a new overload.
+  LampOff();
+  state_.HoldL = 1;
+  state_.HoldR = 1;
+}
+
+}  // namespace sonabar
