@@ -1,1 +1,50 @@
 # Install rules, the desktop entry and the Debian package.
+#
+# The program itself is installed by src/app. Here: its desktop entry and its icons, and the
+# Debian package built from all of it by `cpack` in a build folder.
+include(GNUInstallDirs)
+
+install(FILES ${PROJECT_SOURCE_DIR}/data/sonabar.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The icons are drawn separately; a tree without them still builds and installs. Whatever is
+# there when the build is configured is installed, each size in its own hicolor folder.
+set(sonabar_icon_root ${PROJECT_SOURCE_DIR}/data/icons/hicolor)
+file(GLOB sonabar_icons RELATIVE ${sonabar_icon_root} CONFIGURE_DEPENDS
+     ${sonabar_icon_root}/*/apps/sonabar.png ${sonabar_icon_root}/*/apps/sonabar.svg)
+foreach(icon IN LISTS sonabar_icons)
+  get_filename_component(icon_folder ${icon} DIRECTORY)
+  install(FILES ${sonabar_icon_root}/${icon}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${icon_folder})
+endforeach()
+if(NOT sonabar_icons)
+  message(STATUS "Sonabar: no icons under data/icons/hicolor yet; installing without them")
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME sonabar)
+set(CPACK_PACKAGE_VENDOR Halvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stereo peak programme meter for the desktop")
+set(CPACK_PACKAGE_CONTACT "Halvane Sonabar maintainers <sonabar@halvane.invalid>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "stereo peak programme meter for the desktop
+ Sonabar records the sound server's default input and shows its level on a
+ narrow stereo peak programme meter: bars that rise at once and fall at a
+ settable rate, peak-hold markers, readouts in dB and an overload lamp.
+ Calibration, decay, colours and a settings lock are kept per user.")
+# Library dependencies come from the binary itself (dpkg-shlibdeps, from dpkg-dev); the sound
+# server is what it records from, so it is recommended rather than required.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
+# No maintainer scripts: the icon cache and the desktop database are refreshed by the file
+# triggers of the packages that own them, wherever those are installed.
+
+include(CPack)
