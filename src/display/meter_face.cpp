@@ -18,20 +18,23 @@ struct ScaleLabel {
   vcl::TLabel MeterDisplay::*label;
   int left;
   int top;
+  // The design's text height; our faces' line height is a pixel less than the design's, and
+  // the label's middle is what lines up with its tick.
+  int height;
   const char* designCaption;
   const char* dbText;
   const char* markText;
 };
 
 constexpr std::array<ScaleLabel, 8> kScaleLabels{{
-    {&MeterDisplay::Label4, 11, 273, "-24", "-24", "  1"},
-    {&MeterDisplay::Label5, 10, 236, " -20", "-20", "  2"},
-    {&MeterDisplay::Label6, 10, 200, " -16", "-16", "  3"},
-    {&MeterDisplay::Label7, 10, 164, "-12", "-12", "  4"},
-    {&MeterDisplay::Label8, 10, 128, "-8", " -8", "  5"},
-    {&MeterDisplay::Label9, 10, 89, "-4", " -4", "  6"},
-    {&MeterDisplay::Label10, 10, 54, "0", "  0", "  7"},
-    {&MeterDisplay::Label12, 13, 307, "dB", " dB", ""},
+    {&MeterDisplay::Label4, 11, 273, 14, "-24", "-24", "  1"},
+    {&MeterDisplay::Label5, 10, 236, 14, " -20", "-20", "  2"},
+    {&MeterDisplay::Label6, 10, 200, 14, " -16", "-16", "  3"},
+    {&MeterDisplay::Label7, 10, 164, 14, "-12", "-12", "  4"},
+    {&MeterDisplay::Label8, 10, 128, 14, "-8", " -8", "  5"},
+    {&MeterDisplay::Label9, 10, 89, 14, "-4", " -4", "  6"},
+    {&MeterDisplay::Label10, 10, 54, 14, "0", "  0", "  7"},
+    {&MeterDisplay::Label12, 13, 307, 13, "dB", " dB", ""},
 }};
 
 // The form's own font is MS Sans Serif at 11 pixels, the TFont default; Arial is the scale's.
@@ -44,6 +47,7 @@ void DesignScaleLabel(vcl::TLabel& label, const ScaleLabel& design, bool arial) 
     label.Font()->SetHeight(-11);
   }
   label.SetCaption(design.designCaption);
+  label.SetHeight(design.height);
 }
 
 void DesignReadout(vcl::TStaticText& readout, int left, const char* spokenName) {
@@ -133,7 +137,9 @@ void MeterDisplay::DrawScaleTicks(int x, int base) {
 void MeterDisplay::SetScaleLabels() {
   // Unchanged texts redraw nothing, so a paint that sets them asks for no further paint.
   for (const ScaleLabel& design : kScaleLabels) {
-    (this->*design.label).SetCaption(settings_.dbScale ? design.dbText : design.markText);
+    vcl::TLabel& label = this->*design.label;
+    label.SetCaption(settings_.dbScale ? design.dbText : design.markText);
+    label.SetHeight(design.height);
   }
 }
 

@@ -61,10 +61,16 @@ void SetAccessibleValue(TControl& control, const std::string& value) {
   const QVariant before = widget->property(kValueProperty);
   if (before.isValid() && before.toString() == text) return;
   widget->setProperty(kValueProperty, text);
-  if (before.isValid()) {
-    QAccessibleValueChangeEvent event(widget, text);
-    QAccessible::updateAccessibility(&event);
+  if (!before.isValid()) {
+    // The toolkit may have made and kept the plain interface already (setting a name does);
+    // drop it so that the next query gets the one that reports the value.
+    if (QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(widget)) {
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
+    }
+    return;
   }
+  QAccessibleValueChangeEvent event(widget, text);
+  QAccessible::updateAccessibility(&event);
 }
 
 std::string AccessibleValue(const TControl& control) {

@@ -1,0 +1,106 @@
+// A meter window's picture on Qt's offscreen platform: a form built as the meter window is,
+// the display on it, and the settings it reads. Pixels are read back from the form's image;
+// at a device pixel ratio of 2 every client pixel must be a sharp block of four.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "display/meter_display.h"
+#include "platform/vcl/native.h"
+#include "platform/vcl/tapplication.h"
+#include "platform/vcl/tform.h"
+
+namespace sonabar::display_test {
+
+// A TColor as the image holds it: opaque, red in the high byte.
+constexpr QRgb Rgb(TColor colour) {
+  return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  DisplayTest() : previous_(vcl::Application) {
+    vcl::Application = app_.get();
+    app_->Initialize();
+    form_ = std::make_unique<vcl::TForm>();
+    form_->SetBorderStyle(vcl::bsDialog);
+    form_->SetClientWidth(120);
+    form_->SetClientHeight(387);
+    form_->SetColor(vcl::clGray);
+    form_->SetCaption(kMeterCaption);
+    display_ = std::make_unique<MeterDisplay>(
+        *form_, state_, FaceSettings{amber_, onTop_, dbScale_, cal_, decay_},
+        [this](const std::string& cal, const std::string& decay) {
+          boxCal_ = cal;
+          boxDecay_ = decay;
+          ++boxWrites_;
+        },
+        '.');
+    const auto paint = form_->OnPaint;
+    form_->OnPaint = [this, paint](vcl::TObject* sender) {
+      paint(sender);
+      ++paints_;
+    };
+  }
+  ~DisplayTest() override {
+    display_.reset();
+    form_.reset();
+    app_.reset();
+    vcl::Application = previous_;
+  }
+
+  void ShowAndSettle() {
+    form_->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(vcl::NativeWidget(*form_)));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return paints_ > 0; }, 5000));
+    QTest::qWait(50);
+  }
+
+  // Paints the whole face again and waits for it.
+  void Repaint() {
+    const int before = paints_;
+    form_->Invalidate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints_ > before; }, 5000));
+  }
+
+  QRgb Pixel(int x, int y) const {
+    const QImage& image = vcl::CanvasImage(*form_);
+    const int ratio = qRound(image.devicePixelRatio());
+    const QRgb first = image.pixel(x * ratio, y * ratio);
+    for (int dy = 0; dy < ratio; ++dy) {
+      for (int dx = 0; dx < ratio; ++dx) {
+        EXPECT_EQ(image.pixel(x * ratio + dx, y * ratio + dy), first) << x << "," << y;
+      }
+    }
+    return first;
+  }
+
+  MeterDisplay& Display() { return *display_; }
+  vcl::TForm& Form() { return *form_; }
+  int Baseline() const { return state_.Baseline; }
+
+  bool amber_ = true;
+  bool onTop_ = true;
+  bool dbScale_ = true;
+  std::string cal_ = "-18";
+  std::string decay_ = "3";
+  std::string boxCal_ = " 0";
+  std::string boxDecay_ = " 2";
+  int boxWrites_ = 0;
+  int paints_ = 0;
+  MeterState state_;
+
+ private:
+  std::unique_ptr<vcl::TApplication> app_ = std::make_unique<vcl::TApplication>();
+  vcl::TApplication* previous_;
+  std::unique_ptr<vcl::TForm> form_;
+  std::unique_ptr<MeterDisplay> display_;
+};
+
+}  // namespace sonabar::display_test

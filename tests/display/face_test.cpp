@@ -1,0 +1,218 @@
+// The meter face as its paint leaves it: panel, frame, tick columns, scale labels level with
+// their ticks, the dialog's boxes given the stored texts, the stacking re-applied, and no
+// redraw for a text a control already shows.
+#include <QAccessible>
+#include <QEvent>
+#include <QFontInfo>
+#include <functional>
+#include <vector>
+
+#include "display/face_geometry.h"
+#include "display_fixture.h"
+
+namespace sonabar::display_test {
+namespace {
+
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kGray = 0xFF808080;
+
+// Counts the paint events one widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+  ~PaintCounter() override { widget_->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+
+ private:
+  QWidget* widget_;
+};
+
+using FaceTest = DisplayTest;
+
+TEST_F(FaceTest, PaintDrawsPanelFrameAndBothTickColumnsFromTheBaseline) {
+  ShowAndSettle();
+  const int b = Baseline();
+  ASSERT_EQ(Form().Height(), 412);
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    EXPECT_EQ(vcl::CanvasImage(Form()).devicePixelRatio(), 2.0) << "drawn at twice the size";
+  }
+  ASSERT_EQ(b, 316);
+
+  // Panel: columns 4 to 115, rows b - 278 to b + 11; grey around it.
+  EXPECT_EQ(Pixel(4, b - 278), kBlack);
+  EXPECT_EQ(Pixel(115, b + 11), kBlack);
+  EXPECT_EQ(Pixel(3, b), kGray);
+  EXPECT_EQ(Pixel(60, b - 279), kGray);
+  EXPECT_EQ(Pixel(117, b), kGray);
+  // Frame: the bottom line, the corner, the right line up to (not including) its end.
+  for (const int x : {4, 60, 115}) EXPECT_EQ(Pixel(x, b + 12), kWhite) << x;
+  EXPECT_EQ(Pixel(116, b + 12), kWhite) << "corner";
+  EXPECT_EQ(Pixel(116, b - 277), kWhite);
+  EXPECT_EQ(Pixel(116, b - 278), kGray);
+  EXPECT_EQ(Pixel(3, b + 12), kGray);
+  EXPECT_EQ(Pixel(60, b + 13), kGray);
+
+  for (const int x : {32, 72}) {
+    for (const int t : face::kMajorTicks) {
+      EXPECT_EQ(Pixel(x - 1, b - t), kBlack) << x << " major " << t;
+      for (int dx = 0; dx < 6; ++dx) EXPECT_EQ(Pixel(x + dx, b - t), kWhite) << x << " " << t;
+      EXPECT_EQ(Pixel(x + 6, b - t), kBlack) << x << " major " << t;
+    }
+    for (const int t : face::kMinorTicks) {
+      EXPECT_EQ(Pixel(x + 1, b - t), kBlack) << x << " minor " << t;
+      for (int dx = 2; dx < 6; ++dx) EXPECT_EQ(Pixel(x + dx, b - t), kWhite) << x << " " << t;
+      EXPECT_EQ(Pixel(x + 6, b - t), kBlack) << x << " minor " << t;
+    }
+    EXPECT_EQ(Pixel(x + 3, b - 20), kBlack) << "no minor tick between heights 1 and 36";
+  }
+}
+
+TEST_F(FaceTest, PaintSetsTheBoxesClearsTheMarkersAndBuildsTheScaleTable) {
+  ShowAndSettle();
+  EXPECT_EQ(boxCal_, "-18");
+  EXPECT_EQ(boxDecay_, "3");
+  EXPECT_EQ(state_.Table[3277], 255);
+  EXPECT_EQ(state_.Table[1293], 182);
+
+  // Text typed into the open dialog but not confirmed goes back to the stored text.
+  boxCal_ = "-6";
+  state_.HeldL = 120;
+  state_.HeldR = 40;
+  state_.HoldL = 30;
+  Repaint();
+  EXPECT_EQ(boxCal_, "-18");
+  EXPECT_EQ(state_.HeldL, 0);
+  EXPECT_EQ(state_.HeldR, 0);
+  EXPECT_EQ(state_.HoldL, 30) << "the countdown is the cycle's";
+}
+
+TEST_F(FaceTest, ScaleLabelsFollowTheScaleChoiceAndFaceTheirTicks) {
+  struct Row {
+    vcl::TLabel MeterDisplay::*label;
+    const char* db;
+    const char* marks;
+    int tick;
+  };
+  const Row rows[] = {
+      {&MeterDisplay::Label4, "-24", "  1", 36},   {&MeterDisplay::Label5, "-20", "  2", 73},
+      {&MeterDisplay::Label6, "-16", "  3", 109},  {&MeterDisplay::Label7, "-12", "  4", 146},
+      {&MeterDisplay::Label8, " -8", "  5", 182},  {&MeterDisplay::Label9, " -4", "  6", 219},
+      {&MeterDisplay::Label10, "  0", "  7", 255}, {&MeterDisplay::Label12, " dB", "", 1},
+  };
+  ShowAndSettle();
+  for (const Row& row : rows) {
+    const vcl::TLabel& label = Display().*row.label;
+    EXPECT_EQ(label.Caption(), row.db);
+    // The label's middle within one pixel of its tick; the unit label sits at the lowest.
+    const double middle = label.Top() + label.Height() / 2.0;
+    EXPECT_NEAR(middle, Baseline() - row.tick, row.tick == 1 ? 2.0 : 1.0) << row.db;
+  }
+  EXPECT_EQ(Display().Label4.Left(), 11);
+  EXPECT_EQ(Display().Label10.Left(), 10);
+  EXPECT_EQ(Display().Label12.Left(), 13);
+
+  // The dialog's "OK" relabels through SetScaleLabels; a paint does the same.
+  dbScale_ = false;
+  Display().SetScaleLabels();
+  for (const Row& row : rows) EXPECT_EQ((Display().*row.label).Caption(), row.marks);
+  dbScale_ = true;
+  Repaint();
+  for (const Row& row : rows) EXPECT_EQ((Display().*row.label).Caption(), row.db);
+}
+
+TEST_F(FaceTest, ControlsUseTheirDesignedFacesColoursAndPlaces) {
+  ShowAndSettle();
+  const QFontInfo scale(vcl::NativeWidget(Display().Label7)->font());
+  EXPECT_EQ(scale.family(), "Liberation Sans") << "Arial's metric twin";
+  EXPECT_EQ(scale.pixelSize(), 11);
+  const QFontInfo reading(vcl::NativeWidget(Display().ReadingL)->font());
+  EXPECT_EQ(reading.family(), "Liberation Sans");
+  EXPECT_EQ(reading.pixelSize(), 16);
+  EXPECT_TRUE(reading.bold());
+
+  EXPECT_EQ(Display().over.Text(), "  over");
+  EXPECT_TRUE(Display().over.ReadOnly());
+  EXPECT_FALSE(Display().over.Enabled());
+  EXPECT_EQ(Display().over.Color(), face::kLampUntouched);
+  EXPECT_EQ(Display().ReadingL.Caption(), "");
+  EXPECT_EQ(Display().Label4.Color(), vcl::clBlack);
+  EXPECT_EQ(Display().Label4.Font()->Color(), vcl::clWhite);
+  EXPECT_EQ(Display().Hold.Caption(), "Hold");
+  EXPECT_FALSE(Display().Hold.Down());
+
+  struct Place {
+    const vcl::TControl* control;
+    int left, top, width, height;
+  };
+  const Place places[] = {{&Display().over, 39, 9, 42, 22},
+                          {&Display().ReadingL, 4, 334, 52, 26},
+                          {&Display().ReadingR, 64, 334, 52, 26},
+                          {&Display().Hold, 40, 365, 41, 18}};
+  for (const Place& p : places) {
+    EXPECT_EQ(p.control->Left(), p.left);
+    EXPECT_EQ(p.control->Top(), p.top);
+    EXPECT_EQ(p.control->Width(), p.width);
+    EXPECT_EQ(p.control->Height(), p.height);
+  }
+
+  // A screen reader can read the meter without seeing it.
+  const auto spoken = [](const vcl::TControl& control, QAccessible::Text what) {
+    return QAccessible::queryAccessibleInterface(vcl::NativeWidget(control))->text(what);
+  };
+  EXPECT_EQ(spoken(Display().ReadingL, QAccessible::Name), "Left level");
+  EXPECT_EQ(spoken(Display().ReadingR, QAccessible::Name), "Right level");
+  EXPECT_EQ(spoken(Display().over, QAccessible::Name), "Overload lamp");
+  EXPECT_EQ(spoken(Display().over, QAccessible::Value), "No overload");
+  EXPECT_EQ(spoken(Display().Hold, QAccessible::Name), "Hold readouts");
+}
+
+TEST_F(FaceTest, EveryPaintReappliesTheStayOnTopSetting) {
+  ShowAndSettle();
+  for (const bool onTop : {false, true, false}) {
+    onTop_ = onTop;
+    Repaint();
+    const bool flagged =
+        vcl::NativeWidget(Form())->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(flagged, onTop);
+  }
+}
+
+TEST_F(FaceTest, SettingWhatAControlAlreadyShowsRedrawsNothing) {
+  ShowAndSettle();
+  Display().ShowReadings(-12.34, 0.0);
+  Display().LampOff();
+  QTest::qWait(80);
+  const int paintsBefore = paints_;
+
+  const struct {
+    const char* what;
+    const vcl::TControl* control;
+    std::function<void()> setSame;
+  } cases[] = {
+      {"scale labels", &Display().Label9, [&] { Display().SetScaleLabels(); }},
+      {"readouts", &Display().ReadingL, [&] { Display().ShowReadings(-12.34, 0.04); }},
+      {"lamp off", &Display().over, [&] { Display().LampOff(); }},
+  };
+  for (const auto& c : cases) {
+    PaintCounter paints(vcl::NativeWidget(*c.control));
+    c.setSame();
+    QTest::qWait(40);
+    EXPECT_EQ(paints.count, 0) << c.what;
+  }
+  EXPECT_EQ(paints_, paintsBefore) << "nothing asked the face for a paint";
+
+  // A changed reading does redraw, and is what a screen reader hears.
+  PaintCounter readoutPaints(vcl::NativeWidget(Display().ReadingL));
+  Display().ShowReadings(-3.0, 0.0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return readoutPaints.count > 0; }, 5000));
+}
+
+}  // namespace
+}  // namespace sonabar::display_test
