@@ -4,6 +4,8 @@
 # the settings file as it was before.
 # shellcheck shell=bash
 
+source "$SESSION_HERE/screenshots.sh"
+
 readonly FAILED_SAVE_BOX_NAME='^Sonabar$'
 
 # Mounts a file system of the given kind on FOLDER, or ends the run as skipped (77) where
@@ -33,35 +35,6 @@ failed_save_traps() {
   trap 'unmount_all; session_end' EXIT
 }
 
-# A picture of the whole screen, kept when SONABAR_E2E_ARTEFACTS names a folder: as PNG
-# where netpbm is installed, else in X's own dump format.
-screenshot() {
-  local name=$1
-  [ -n "${SONABAR_E2E_ARTEFACTS:-}" ] || return 0
-  mkdir -p "$SONABAR_E2E_ARTEFACTS"
-  local dump=$SONABAR_E2E_ARTEFACTS/$name.xwd
-  xwd -display ":$DISPLAY_NUMBER" -root -silent >"$dump" || note "note: no screenshot $name"
-  if command -v xwdtopnm >/dev/null && xwdtopnm "$dump" 2>/dev/null |
-    pnmtopng >"$SONABAR_E2E_ARTEFACTS/$name.png" 2>/dev/null; then
-    rm -f "$dump"
-  fi
-}
-
-# The number of strongly red pixels in window ID: in a message box, only the error icon has
-# any. Prints nothing without netpbm.
-red_pixels() {
-  command -v xwdtopnm >/dev/null || return 0
-  xwd -display ":$DISPLAY_NUMBER" -id "$1" -silent | xwdtopnm 2>/dev/null |
-    pnmtopnm -plain 2>/dev/null | awk '
-      # A plain PPM: "P3", width, height, the largest value, then red, green, blue per pixel.
-      { for (i = 1; i <= NF; i++) {
-          if (++k <= 4) { if (k == 4) max = $i; continue }
-          c = (k - 5) % 3; v[c] = $i
-          if (c == 2 && v[0] > 0.7 * max && v[1] < 0.35 * max && v[2] < 0.35 * max) red++
-      } }
-      END { print red + 0 }'
-}
-
 # Asks the running meter to close and checks what follows; BEFORE is the settings
 # fingerprint to find again at the end, NAME names the screenshot.
 close_with_failed_save() {
@@ -81,7 +54,7 @@ close_with_failed_save() {
   screenshot "$name"
   # The text cannot be read from outside (see error-box.sh); the icon can.
   local red
-  red=$(red_pixels "$box")
+  red=$(colour_pixels "$box" red)
   if [ -z "$red" ]; then
     note "note: netpbm is missing, so the box's error icon was not checked"
   elif [ "$red" -lt 50 ]; then

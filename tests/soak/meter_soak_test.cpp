@@ -1,0 +1,166 @@
+// A long run of the meter window on the scripted device, buffers returned as fast as the
+// program takes them: the cycle must neither keep memory per buffer nor lose or free a buffer
+// twice, however long it runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/meter_window.h"
+#include "app/plain_boxes.h"
+#include "platform/registry/memory_registry_backend.h"
+#include "platform/vcl/tapplication.h"
+#include "platform/wavein/scripted_wavein.h"
+
+#ifndef SONABAR_SOAK_BUFFERS
+#define SONABAR_SOAK_BUFFERS 1000000
+#endif
+
+namespace sonabar {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kSoakBuffers = SONABAR_SOAK_BUFFERS;
+// Enough buffers for every lazy allocation (fonts, canvas, event queues) to have happened.
+constexpr std::size_t kWarmUpBuffers = 2000;
+// Room for allocator noise; a leak of even 8 bytes a buffer would be 8 MB over a million.
+constexpr long kRssSlackKiB = 2048;
+
+// Counts the cycle's drawing and hands it on to the window's own face, which exists only
+// once the window does; the cycle runs only after that.
+class CountingDisplay final : public CycleDisplay {
+ public:
+  void DrawOn(CycleDisplay& inner) { inner_ = &inner; }
+  bool HoldDown() override { return inner_->HoldDown(); }
+  void ShowReadings(double left, double right) override { inner_->ShowReadings(left, right); }
+  void LampOn() override { inner_->LampOn(); }
+  void LampOff() override { inner_->LampOff(); }
+  void SetPenStyleSolid() override { inner_->SetPenStyleSolid(); }
+  void SetPenColour(TColor colour) override { inner_->SetPenColour(colour); }
+  void DrawBar(int height, int x, TColor colour, TColor dim) override {
+    ++bars;
+    inner_->DrawBar(height, x, colour, dim);
+  }
+  void MoveTo(int x, int y) override { inner_->MoveTo(x, y); }
+  void LineTo(int x, int y) override { inner_->LineTo(x, y); }
+
+  std::size_t bars = 0;  // two a cycle, left and right
+
+ private:
+  CycleDisplay* inner_ = nullptr;
+};
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) {
+      std::istringstream fields(line.substr(6));
+      long kib = 0;
+      fields >> kib;
+      return kib;
+    }
+  }
+  return -1;
+}
+
+std::vector<std::int16_t> Constant(std::int16_t left, std::int16_t right) {
+  std::vector<std::int16_t> samples(2 * 1100);
+  for (std::size_t i = 0; i < samples.size(); i += 2) {
+    samples[i] = left;
+    samples[i + 1] = right;
+  }
+  return samples;
+}
+
+// Loud, overloading, quiet and silent buffers in turn, so the bars rise, decay, hold peaks
+// and light the lamp over and over.
+std::vector<ScriptedBuffer> Programme() {
+  return {
+      {Constant(16384, -8192)}, {Constant(32767, -32768)}, {Constant(300, 40)}, {Constant(0, 0)}};
+}
+
+TEST(MeterSoak, MillionBuffersKeepMemoryFlatAndReleaseEveryBufferOnce) {
+  ScriptedWaveIn device;
+  device.KeepCallLog(false);
+  MemoryRegistryBackend registry;
+  PlainBoxes boxes;
+  CountingDisplay display;
+
+  vcl::Application->Initialize();
+  vcl::Application->SetTitle("Sonabar");
+  TForm1* form = nullptr;
+  vcl::Application->CreateForm(form, MeterWindowParts{registry, boxes, display});
+  display.DrawOn(form->Face);
+
+  const auto script = Programme();
+  long rssStart = 0;
+  long rssEnd = 0;
+  double seconds = 0;
+  bool played = false;
+  // Plays the programme, then asks the program to close as the desktop would; a device that
+  // stops taking buffers ends the run early and the checks below tell.
+  std::thread driver([&] {
+    if (device.WaitForQueued(3, 10s)) {
+      device.Play(script, 0ns, kWarmUpBuffers / script.size());
+      if (device.WaitForPlayback(60s)) {
+        rssStart = ResidentKiB();
+        const auto start = std::chrono::steady_clock::now();
+        device.Play(script, 0ns, kSoakBuffers / script.size());
+        played = device.WaitForPlayback(30min);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // Let the last buffer's cycle queue its replacement before the close request.
+        device.WaitForQueued(3, 10s);
+        std::this_thread::sleep_for(50ms);
+        rssEnd = ResidentKiB();
+      }
+    }
+    std::raise(SIGTERM);
+  });
+  vcl::Application->Run();
+  driver.join();
+
+  ASSERT_TRUE(played) << "the playback did not finish";
+  const std::size_t returned = device.PlayedCount() - device.LostCount();
+  EXPECT_EQ(device.LostCount(), 0u) << "a zero-period playback waits for a queued buffer";
+  EXPECT_EQ(returned, kWarmUpBuffers + kSoakBuffers - kSoakBuffers % script.size());
+
+  // Every buffer ever added came back once, was measured once and taken back once; the three
+  // the close handed back were not replaced.
+  const std::size_t added = device.CallCount(WaveInCall::AddBuffer);
+  EXPECT_EQ(added, returned + 3);
+  EXPECT_EQ(device.CallCount(WaveInCall::PrepareHeader), added);
+  EXPECT_EQ(device.CallCount(WaveInCall::UnprepareHeader), added);
+  EXPECT_EQ(display.bars, 2 * added);
+  EXPECT_EQ(form->Capture.BuffersQueued, 0);
+  EXPECT_EQ(device.QueuedBuffers(), 0u);
+  EXPECT_EQ(device.CallCount(WaveInCall::Close), 1u);
+
+  std::printf(
+      "soak: %zu buffers in %.1f s (%.0f a second); VmRSS %ld KiB at the start, %ld at "
+      "the end\n",
+      returned - kWarmUpBuffers, seconds, static_cast<double>(kSoakBuffers) / seconds, rssStart,
+      rssEnd);
+  RecordProperty("buffers", static_cast<int>(returned - kWarmUpBuffers));
+  RecordProperty("rss_start_kib", static_cast<int>(rssStart));
+  RecordProperty("rss_end_kib", static_cast<int>(rssEnd));
+#ifdef SONABAR_SOAK_SANITIZED
+  // Freed blocks wait in the sanitizer's quarantine, so resident memory grows by design
+  // there; LeakSanitizer checks at exit that nothing is kept instead.
+#else
+  ASSERT_GT(rssStart, 0);
+  EXPECT_LE(rssEnd - rssStart, kRssSlackKiB) << "resident memory grew over the run";
+#endif
+}
+
+}  // namespace
+}  // namespace sonabar
