@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -13,6 +15,7 @@
 #include "app/plain_boxes.h"
 #include "modal_box_watch.h"
 #include "platform/registry/memory_registry_backend.h"
+#include "platform/vcl/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/wavein/scripted_wavein.h"
 #include "settings/settings_store.h"
@@ -164,6 +167,57 @@ TEST_F(MeterWindowTest, BufferReturnedPartlyFilledIsMeasuredOverAllItsFrames) {
 
   ASSERT_FALSE(display.readings.empty());
   EXPECT_NEAR(display.readings.front().left, 0.0, 0.001);
+}
+
+// Without a display of the test's own, the cycle draws the window's face: the paint puts the
+// stored texts into the boxes and labels the scale from the stored settings, and a buffer
+// reaches the readouts and the bars.
+TEST_F(MeterWindowTest, TheWindowsOwnFaceShowsStoredSettingsAndEveryBuffer) {
+  registry.Preset(kKey, "cal", MakeStringValue("-6"));
+  registry.Preset(kKey, "decay", MakeStringValue("5"));
+  registry.Preset(kKey, "dbScale", MakeDwordValue(0));
+  registry.Preset(kKey, "Acolor", MakeDwordValue(0x0080FF));
+  vcl::Application->Initialize();
+  vcl::Application->SetTitle("Sonabar");
+  vcl::Application->CreateForm(
+      form, MeterWindowParts{
+                registry, boxes, {}, [this](const std::string& cal, const std::string& decay) {
+                  boxes.calibration = cal;
+                  boxes.decay = decay;
+                }});
+
+  std::atomic<bool> painted = false;
+  std::atomic<bool> seen = false;
+  std::string reading, unitLabel, topLabel;
+  QRgb barPixel = 0;
+  auto* watch = new QTimer(qApp);
+  QObject::connect(watch, &QTimer::timeout, [&] {
+    if (boxes.calibration == "-6") painted = true;
+    if (seen || form->State.BarL < 100) return;
+    reading = form->Face.ReadingL.Caption();
+    unitLabel = form->Face.Label12.Caption();
+    topLabel = form->Face.Label10.Caption();
+    barPixel = vcl::CanvasImage(*form).pixel(50, form->State.Baseline - 50);
+    seen = true;
+  });
+  watch->start(5);
+  std::thread driver([&] {
+    for (int i = 0; i < 500 && !painted; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(device.WaitForQueued(3, 5s));
+    device.ReturnNextBuffer(Constant(16384, 16384));
+    for (int i = 0; i < 500 && !seen; ++i) std::this_thread::sleep_for(10ms);
+    std::raise(SIGTERM);
+  });
+  vcl::Application->Run();
+  driver.join();
+
+  ASSERT_TRUE(painted) << "the paint put the stored texts into the boxes";
+  ASSERT_TRUE(seen) << "the buffer raised the bar";
+  EXPECT_EQ(boxes.decay, "5");
+  EXPECT_EQ(reading, "   0.0") << "-6.02 dBFS read against a -6 dB calibration";
+  EXPECT_EQ(topLabel, "  7");
+  EXPECT_EQ(unitLabel, "");
+  EXPECT_EQ(barPixel, 0xFFFF8000u) << "the stored left bar colour, 0x0080FF";
 }
 
 using MeterWindowDeathTest = MeterWindowTest;
