@@ -11,8 +11,12 @@ class TForm2;
 
 class DialogCycleBoxes final : public sonabar::CycleBoxes {
  public:
-  // The dialog whose boxes are read from now on; null detaches it.
+  // The dialog whose boxes are read from now on.
   void Attach(TForm2* dialog) { dialog_ = dialog; }
+  // A dialog going away lets go, unless another has been attached since.
+  void Detach(const TForm2* dialog) {
+    if (dialog_ == dialog) dialog_ = nullptr;
+  }
 
   // Without a dialog: the boxes' starting texts, and marks go nowhere.
   std::string CalibrationText() override;

@@ -61,7 +61,7 @@ TForm2::TForm2(SettingsDialogParts parts) : parts_(std::move(parts)) {
 }
 
 TForm2::~TForm2() {
-  if (parts_.liveBoxes != nullptr) parts_.liveBoxes->Attach(nullptr);
+  if (parts_.liveBoxes != nullptr) parts_.liveBoxes->Detach(this);
 }
 
 void TForm2::LayOut() {

@@ -1,0 +1,572 @@
+// The settings dialog and its lock, used as the user uses them: a right click on a stand-in
+// meter window opens it, then clicks, typing and the close box, with the real store behind it
+// on a memory registry and the real metering cycle reading its boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QTest>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "metering/metering_cycle.h"
+#include "platform/registry/memory_registry_backend.h"
+#include "platform/vcl/native.h"
+#include "platform/vcl/tform.h"
+#include "settings/application_icon.h"
+#include "settings/dialog_cycle_boxes.h"
+#include "settings/password_digest.h"
+#include "settings/settings_dialog.h"
+#include "settings/settings_store.h"
+#include "vcl_fixture.h"
+
+namespace {
+
+using vcl_test::Every;
+using vcl_test::VclTest;
+
+const std::string kKey = "Software\\Halvane\\Sonabar";
+const QPoint kMeterPress(60, 100);
+
+// The meter window as far as the dialog meets it: its caption, its right-button press, and
+// the stacking that the dialog's SetWindowPos asks of it.
+class StandInMeter : public vcl::TForm {
+ public:
+  StandInMeter() { SetCaption(" Sonabar"); }
+  void SetStayOnTop(bool onTop) override {
+    stackings.push_back(onTop);
+    vcl::TForm::SetStayOnTop(onTop);
+  }
+  std::vector<bool> stackings;
+};
+
+// One full-scale buffer at a time, for the real metering cycle.
+class FullScaleBuffers : public sonabar::CycleBuffers {
+ public:
+  FullScaleBuffers() {
+    for (std::size_t i = 0; i < data_.size(); i += 2) {
+      data_[i] = 0x00;
+      data_[i + 1] = 0x80;  // -32768
+    }
+  }
+  const std::uint8_t* ReclaimBuffer(std::intptr_t) override { return data_.data(); }
+  void ReleaseBuffer(std::intptr_t) override {}
+  bool Closing() const override { return true; }
+  void QueueBuffer() override {}
+  void EndCapture() override {}
+
+ private:
+  std::array<std::uint8_t, 4400> data_{};
+};
+
+class SilentDisplay : public sonabar::CycleDisplay {
+ public:
+  bool HoldDown() override { return false; }
+  void ShowReadings(double, double) override {}
+  void LampOn() override {}
+  void LampOff() override {}
+  void SetPenStyleSolid() override {}
+  void SetPenColour(sonabar::TColor) override {}
+  void DrawBar(int, int, sonabar::TColor, sonabar::TColor) override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+};
+
+std::optional<RegistryValue> Stored(MemoryRegistryBackend& registry, const std::string& name) {
+  return registry.ReadValue(kKey, name);
+}
+
+QWidget* Native(const vcl::TControl& control) { return vcl::NativeWidget(control); }
+
+// Check boxes and options carry their caption on the left: click their mark, on the right.
+void ClickMark(const vcl::TControl& control) {
+  QWidget* widget = Native(control);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() - 7, widget->height() / 2));
+}
+
+void Type(vcl::TEdit& box, const QString& text) {
+  QTest::keyClick(Native(box), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Native(box), Qt::Key_Delete);
+  QTest::keyClicks(Native(box), text);
+}
+
+// Runs `act` once with the topmost modal window of type T as soon as it is open.
+template <class T>
+void WhenOpen(std::function<void(T&)> act) {
+  Every(10, [act = std::move(act)] {
+    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (window == nullptr || !window->isVisible()) return false;
+    act(*window);
+    return true;
+  });
+}
+
+class SettingsDialogTest : public VclTest {
+ protected:
+  SettingsDialogTest() {
+    App().SetTitle("Sonabar");
+    meter_.OnMouseDown = [this](vcl::TObject*, vcl::TMouseButton button, vcl::TShiftState, int,
+                                int) {
+      if (button == vcl::mbRight) dialog_->OpenSettings();
+    };
+    meter_.Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(vcl::NativeWidget(meter_)));
+  }
+  ~SettingsDialogTest() override { dialog_.reset(); }
+
+  // The program's start: settings from the store, then the dialog, hidden.
+  void Start() {
+    dialog_.reset();
+    settings_ = MeterSettings{};
+    LoadSettings(settings_, registry_);
+    dialog_ = std::make_unique<TForm2>(SettingsDialogParts{
+        settings_, registry_, [this] { relabelled_.push_back(settings_.dbScale); }, &boxes_});
+  }
+
+  // A right click on the meter opens the dialog; `whileOpen` acts in it and must end it.
+  void Open(std::function<void()> whileOpen) {
+    bool ended = false;
+    Every(10, [&, whileOpen = std::move(whileOpen)] {
+      if (!dialog_->Visible()) return false;
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(vcl::NativeWidget(*dialog_)));
+      // The user lets go of the button that opened the dialog.
+      QTest::mouseRelease(vcl::NativeWidget(meter_), Qt::RightButton, {}, kMeterPress);
+      whileOpen();
+      return true;
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      if (ended) return;
+      ADD_FAILURE() << "the dialog did not close";
+      dialog_->SetModalResult(vcl::mrCancel);
+    });
+    watchdog.start(20000);
+    QTest::mousePress(vcl::NativeWidget(meter_), Qt::RightButton, {}, kMeterPress);
+    ended = true;
+    EXPECT_FALSE(dialog_->Visible());
+  }
+
+  void PressOk() { QTest::mouseClick(Native(dialog_->Button1), Qt::LeftButton); }
+  void CloseBox() { vcl::NativeWidget(*dialog_)->close(); }
+
+  // Picks `colour` in the colour picker that a click on `swatch` opens; nothing when cancelled.
+  void PickColour(vcl::TPanel& swatch, std::optional<QColor> colour, QColor* openedOn = nullptr) {
+    WhenOpen<QColorDialog>([colour, openedOn](QColorDialog& picker) {
+      if (openedOn != nullptr) *openedOn = picker.currentColor();
+      if (colour) {
+        picker.setCurrentColor(*colour);
+        picker.accept();
+      } else {
+        picker.reject();
+      }
+    });
+    QTest::mouseClick(Native(swatch), Qt::LeftButton);
+  }
+
+  // Unticks the lock box with `typed` in the password box; whether the lock let go.
+  bool TryUnlock(const QString& typed) {
+    Type(dialog_->passwordbox, typed);
+    ClickMark(dialog_->LockSet);
+    const bool unlocked = !dialog_->LockSet.Checked();
+    EXPECT_EQ(dialog_->passwordbox.Visible(), !unlocked);
+    EXPECT_EQ(dialog_->Label15.Visible(), !unlocked);
+    EXPECT_EQ(dialog_->Panel2.Enabled(), unlocked);
+    EXPECT_EQ(settings_.Locked, !unlocked);
+    EXPECT_EQ(dialog_->passwordbox.Text(), typed.toStdString()) << "the typed text stays";
+    return unlocked;
+  }
+
+  void ExpectLockedDisplay() {
+    EXPECT_TRUE(dialog_->LockSet.Checked());
+    EXPECT_TRUE(dialog_->passwordbox.Visible());
+    EXPECT_TRUE(dialog_->Label15.Visible());
+    EXPECT_FALSE(dialog_->Panel2.Enabled());
+  }
+
+  void RunBuffer() {
+    sonabar::CycleSettings cycleSettings;
+    cycleSettings.Acolor = settings_.Acolor;
+    cycleSettings.Bcolor = settings_.Bcolor;
+    sonabar::RunMeteringCycle(0, state_, cycleSettings, buffers_, boxes_, display_);
+  }
+
+  MemoryRegistryBackend registry_;
+  MeterSettings settings_;
+  DialogCycleBoxes boxes_;
+  StandInMeter meter_;
+  std::unique_ptr<TForm2> dialog_;
+  std::vector<bool> relabelled_;  // dbScale at each relabelling
+  sonabar::MeterState state_;
+  FullScaleBuffers buffers_;
+  SilentDisplay display_;
+};
+
+TEST_F(SettingsDialogTest, FirstOpeningShowsTheStoredSettingsAndTheIcon) {
+  registry_.Preset(kKey, "cal", MakeStringValue("-18"));
+  registry_.Preset(kKey, "decay", MakeStringValue("5"));
+  registry_.Preset(kKey, "amber", MakeDwordValue(0));
+  registry_.Preset(kKey, "OnTop", MakeDwordValue(1));
+  registry_.Preset(kKey, "PeakHold", MakeDwordValue(1));
+  registry_.Preset(kKey, "dbScale", MakeDwordValue(1));
+  registry_.Preset(kKey, "AColor", MakeDwordValue(0x0000FF));
+  registry_.Preset(kKey, "BColor", MakeDwordValue(0xFF0000));
+  Start();
+  EXPECT_FALSE(dialog_->Visible()) << "created hidden";
+
+  QImage shown;
+  Open([&] {
+    EXPECT_EQ(dialog_->Label1.Caption(), "Sonabar Version 1.0");
+    EXPECT_EQ(dialog_->Edit1.Text(), "-18");
+    EXPECT_EQ(dialog_->Edit2.Text(), "5");
+    EXPECT_FALSE(dialog_->CheckBox1.Checked());
+    EXPECT_TRUE(dialog_->CheckBox2.Checked());
+    EXPECT_TRUE(dialog_->CheckBox3.Checked());
+    EXPECT_TRUE(dialog_->RadioButton2.Checked());
+    EXPECT_FALSE(dialog_->RadioButton1.Checked());
+    EXPECT_EQ(dialog_->Abar.Color(), 0x0000FFu);
+    EXPECT_EQ(dialog_->Bbar.Color(), 0xFF0000u);
+    EXPECT_FALSE(dialog_->LockSet.Checked());
+    EXPECT_FALSE(dialog_->passwordbox.Visible());
+    EXPECT_TRUE(dialog_->Panel2.Enabled());
+    EXPECT_EQ(dialog_->Caption(), "Sonabar");
+    EXPECT_EQ(dialog_->ClientWidth(), 336);
+    EXPECT_EQ(dialog_->ClientHeight(), 502);
+    shown = vcl::NativeWidget(*dialog_)->grab().toImage();
+    CloseBox();
+  });
+
+  // The icon sits unscaled at Image1's top left, inside Panel1.
+  QImage icon(QString::fromUtf8(kApplicationIconPath));
+  ASSERT_EQ(icon.size(), QSize(32, 32));
+  const QPoint iconAt(8 + 24, 8 + 25);
+  for (const QPoint pixel : {QPoint(0, 0), QPoint(10, 20), QPoint(9, 5), QPoint(31, 31)}) {
+    EXPECT_EQ(shown.pixel(iconAt + pixel), icon.pixel(pixel)) << pixel.x() << "," << pixel.y();
+  }
+  // The swatches show the stored colours (red, blue).
+  EXPECT_EQ(shown.pixel(7 + 148, 96 + 333), 0xFFFF0000u);
+  EXPECT_EQ(shown.pixel(7 + 164, 96 + 333), 0xFF0000FFu);
+  // Shown for people reading the project: SONABAR_DIALOG_SCREENSHOT=<file.png>.
+  if (const char* path = std::getenv("SONABAR_DIALOG_SCREENSHOT")) {
+    EXPECT_TRUE(shown.save(QString::fromLocal8Bit(path)));
+  }
+  // Closed without "OK": nothing written, the stored stacking applied to the meter.
+  EXPECT_TRUE(registry_.WrittenNames().empty());
+  EXPECT_EQ(meter_.stackings, std::vector<bool>{true});
+}
+
+TEST_F(SettingsDialogTest, TabMovesThroughTheControlsInTheirOrder) {
+  Start();
+  std::vector<QWidget*> order;
+  Open([&] {
+    Native(dialog_->LockSet)->setFocus();
+    dialog_->passwordbox.SetVisible(true);  // as while locked, to see its place in the order
+    for (int i = 0; i < 10; ++i) {
+      order.push_back(QApplication::focusWidget());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    dialog_->passwordbox.SetVisible(false);
+    CloseBox();
+  });
+  const std::vector<QWidget*> expected = {Native(dialog_->LockSet),   Native(dialog_->passwordbox),
+                                          Native(dialog_->Edit1),     Native(dialog_->CheckBox1),
+                                          Native(dialog_->CheckBox2), Native(dialog_->CheckBox3),
+                                          Native(dialog_->Edit2),     Native(dialog_->RadioButton1),
+                                          Native(dialog_->Button1),   Native(dialog_->LockSet)};
+  EXPECT_EQ(order, expected);
+}
+
+TEST_F(SettingsDialogTest, CloseBoxForgetsTheScaleChoiceAndAPickedColour) {
+  Start();
+  ASSERT_FALSE(settings_.dbScale);
+  Open([&] {
+    EXPECT_TRUE(dialog_->RadioButton1.Checked());
+    ClickMark(dialog_->RadioButton2);
+    EXPECT_TRUE(dialog_->RadioButton2.Checked());
+    PickColour(dialog_->Abar, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(dialog_->Abar.Color(), 0x563412u);
+    ClickMark(dialog_->CheckBox2);  // "Always on top" on, unconfirmed
+    CloseBox();
+  });
+  EXPECT_FALSE(settings_.dbScale);
+  EXPECT_EQ(settings_.Acolor, 0x00FF00u);
+  EXPECT_FALSE(settings_.OnTop);
+  EXPECT_TRUE(relabelled_.empty());
+  EXPECT_TRUE(registry_.WrittenNames().empty());
+  EXPECT_EQ(meter_.stackings, std::vector<bool>{false}) << "the stored state applied again";
+
+  Open([&] {
+    EXPECT_TRUE(dialog_->RadioButton1.Checked());
+    EXPECT_FALSE(dialog_->RadioButton2.Checked());
+    EXPECT_EQ(dialog_->Abar.Color(), 0x00FF00u);
+    EXPECT_FALSE(dialog_->CheckBox2.Checked());
+    CloseBox();
+  });
+}
+
+TEST_F(SettingsDialogTest, OkCopiesRelabelsSavesAndAppliesTheStacking) {
+  registry_.Preset(kKey, "OnTop", MakeDwordValue(1));
+  Start();
+  QColor pickerOpenedOn;
+  Open([&] {
+    Type(dialog_->Edit1, "-12");
+    Type(dialog_->Edit2, "7");
+    ClickMark(dialog_->CheckBox1);  // yellow off
+    ClickMark(dialog_->CheckBox2);  // always on top off
+    ClickMark(dialog_->CheckBox3);  // peak hold on
+    ClickMark(dialog_->RadioButton2);
+    PickColour(dialog_->Abar, QColor(0x12, 0x34, 0x56));
+    // The picker opens on its own last colour; cancelled, the swatch keeps its colour.
+    PickColour(dialog_->Bbar, std::nullopt, &pickerOpenedOn);
+    PressOk();
+  });
+  EXPECT_EQ(pickerOpenedOn, QColor(0x12, 0x34, 0x56));
+  EXPECT_EQ(settings_.cal, "-12");
+  EXPECT_EQ(settings_.decay, "7");
+  EXPECT_FALSE(settings_.amber);
+  EXPECT_FALSE(settings_.OnTop);
+  EXPECT_TRUE(settings_.PeakHold);
+  EXPECT_TRUE(settings_.dbScale);
+  EXPECT_EQ(settings_.Acolor, 0x563412u);
+  EXPECT_EQ(settings_.Bcolor, 0x00FF00u);
+  EXPECT_EQ(relabelled_, std::vector<bool>{true}) << "relabelled once, from the new dbScale";
+  EXPECT_EQ(registry_.WrittenNames().size(), 14u);
+  EXPECT_EQ(Stored(registry_, "cal"), MakeStringValue("-12"));
+  EXPECT_EQ(Stored(registry_, "AColor"), MakeDwordValue(0x563412));
+  EXPECT_EQ(Stored(registry_, "Locked"), MakeDwordValue(0));
+  EXPECT_EQ(meter_.stackings, std::vector<bool>{false}) << "an ordinary window at once";
+}
+
+TEST_F(SettingsDialogTest, RelabellingComesBeforeTheSave) {
+  Start();
+  dialog_ =
+      std::make_unique<TForm2>(SettingsDialogParts{settings_, registry_,
+                                                   [this] {
+                                                     EXPECT_TRUE(settings_.dbScale);
+                                                     EXPECT_TRUE(registry_.WrittenNames().empty());
+                                                     relabelled_.push_back(true);
+                                                   },
+                                                   &boxes_});
+  Open([&] {
+    ClickMark(dialog_->RadioButton2);
+    PressOk();
+  });
+  EXPECT_EQ(relabelled_.size(), 1u);
+  EXPECT_EQ(Stored(registry_, "dbScale"), MakeDwordValue(1));
+}
+
+TEST_F(SettingsDialogTest, TypedCalibrationAndDecayActAtTheNextBufferUntilTheCloseBox) {
+  registry_.Preset(kKey, "cal", MakeStringValue("-6"));
+  Start();
+  Open([&] {
+    RunBuffer();
+    EXPECT_EQ(dialog_->Edit1.Color(), vcl::clWindow);
+    EXPECT_EQ(dialog_->Label14.Caption(), "6 dB");
+    EXPECT_DOUBLE_EQ(state_.LevelL, 6.0);
+
+    Type(dialog_->Edit1, "-18");
+    RunBuffer();
+    EXPECT_EQ(dialog_->Label14.Caption(), "18 dB");
+    EXPECT_DOUBLE_EQ(state_.LevelL, 18.0);
+
+    Type(dialog_->Edit1, "minus six");
+    Type(dialog_->Edit2, "fast");
+    RunBuffer();
+    EXPECT_EQ(dialog_->Edit1.Color(), vcl::clRed);
+    EXPECT_EQ(dialog_->Edit2.Color(), vcl::clRed);
+    EXPECT_EQ(dialog_->Label14.Caption(), "18 dB") << "keeps its caption";
+    EXPECT_DOUBLE_EQ(state_.LevelL, 0.0) << "as if calibrated to 0 dB";
+    EXPECT_EQ(state_.DecayRate, 2);
+    CloseBox();
+  });
+  EXPECT_EQ(dialog_->Edit1.Text(), "-6");
+  EXPECT_EQ(dialog_->Edit2.Text(), "2");
+  RunBuffer();
+  EXPECT_EQ(dialog_->Edit1.Color(), vcl::clWindow);
+  EXPECT_EQ(dialog_->Edit2.Color(), vcl::clWindow);
+  EXPECT_DOUBLE_EQ(state_.LevelL, 6.0);
+  EXPECT_EQ(settings_.cal, "-6");
+  EXPECT_TRUE(registry_.WrittenNames().empty());
+}
+
+TEST_F(SettingsDialogTest, OkWhileLockedSavesTheValuesUnchangedAndLocked) {
+  registry_.Preset(kKey, "Locked", MakeDwordValue(1));
+  registry_.Preset(kKey, "cal", MakeStringValue("-3"));
+  Start();
+  const MeterSettings before = settings_;
+  Open([&] {
+    ExpectLockedDisplay();
+    ClickMark(dialog_->CheckBox1);
+    QTest::keyClicks(Native(dialog_->Edit1), "9");
+    ClickMark(dialog_->RadioButton2);
+    QTest::mouseClick(Native(dialog_->Abar), Qt::LeftButton);  // no picker opens
+    PressOk();
+  });
+  EXPECT_EQ(settings_, before);
+  EXPECT_EQ(Stored(registry_, "cal"), MakeStringValue("-3"));
+  EXPECT_EQ(Stored(registry_, "amber"), MakeDwordValue(1));
+  EXPECT_EQ(Stored(registry_, "dbScale"), MakeDwordValue(0));
+  EXPECT_EQ(Stored(registry_, "Locked"), MakeDwordValue(1));
+  EXPECT_EQ(Stored(registry_, "password"), MakeStringValue(""));
+}
+
+TEST_F(SettingsDialogTest, LockWithoutAPasswordIsReleasedByAnEmptyBox) {
+  Start();
+  Open([&] {
+    ClickMark(dialog_->LockSet);
+    ExpectLockedDisplay();
+    EXPECT_TRUE(settings_.Locked) << "at once";
+    PressOk();
+  });
+  EXPECT_EQ(Stored(registry_, "Locked"), MakeDwordValue(1));
+  EXPECT_EQ(settings_.password, "");
+
+  Open([&] {
+    ExpectLockedDisplay();
+    EXPECT_TRUE(TryUnlock(""));
+    CloseBox();
+  });
+}
+
+TEST_F(SettingsDialogTest, OnlyTheExactPasswordUnlocksAndItOutlivesTheUnlock) {
+  Start();
+  Open([&] {
+    ClickMark(dialog_->LockSet);
+    Type(dialog_->passwordbox, "Open Sesame");
+    PressOk();
+  });
+  const std::string digest = settings_.password;
+  EXPECT_TRUE(IsPasswordDigest(digest));
+  EXPECT_EQ(Stored(registry_, "password"), MakeStringValue(digest));
+  EXPECT_EQ(dialog_->passwordbox.Text(), "") << "emptied after OK";
+
+  Open([&] {
+    ExpectLockedDisplay();
+    EXPECT_EQ(dialog_->passwordbox.Text(), "");
+    for (const char* wrong : {"open sesame", "Open Sesame ", "Open"}) {
+      EXPECT_FALSE(TryUnlock(wrong)) << wrong;
+    }
+    EXPECT_TRUE(TryUnlock("Open Sesame"));
+    PressOk();
+  });
+  EXPECT_EQ(Stored(registry_, "Locked"), MakeDwordValue(0));
+  EXPECT_EQ(settings_.password, digest) << "unlocking keeps the password";
+
+  // Locking again with another text in the box keeps the first password.
+  Open([&] {
+    Type(dialog_->passwordbox, "Another");
+    ClickMark(dialog_->LockSet);
+    ExpectLockedDisplay();
+    PressOk();
+  });
+  EXPECT_EQ(settings_.password, digest);
+  EXPECT_EQ(Stored(registry_, "password"), MakeStringValue(digest));
+  EXPECT_EQ(Stored(registry_, "Locked"), MakeDwordValue(1));
+}
+
+TEST_F(SettingsDialogTest, LockChangesWithoutOkLastOnlyForTheRun) {
+  Start();
+  Open([&] {
+    ClickMark(dialog_->LockSet);
+    CloseBox();
+  });
+  EXPECT_TRUE(settings_.Locked);
+  Open([&] {
+    ExpectLockedDisplay();
+    CloseBox();
+  });
+  EXPECT_TRUE(registry_.WrittenNames().empty());
+  Start();  // the next start
+  EXPECT_FALSE(settings_.Locked);
+
+  // And the other way: unlocked without "OK" is locked again at the next start.
+  registry_.Preset(kKey, "Locked", MakeDwordValue(1));
+  Start();
+  Open([&] {
+    EXPECT_TRUE(TryUnlock(""));
+    CloseBox();
+  });
+  Open([&] {
+    EXPECT_FALSE(dialog_->LockSet.Checked());
+    EXPECT_TRUE(dialog_->Panel2.Enabled());
+    CloseBox();
+  });
+  Start();
+  Open([&] {
+    ExpectLockedDisplay();
+    CloseBox();
+  });
+}
+
+TEST_F(SettingsDialogTest, ConfirmedSettingsAndLockComeBackAtTheNextStart) {
+  Start();
+  Open([&] {
+    Type(dialog_->Edit1, "-20");
+    ClickMark(dialog_->RadioButton2);
+    PickColour(dialog_->Bbar, QColor(Qt::blue));
+    ClickMark(dialog_->LockSet);
+    Type(dialog_->passwordbox, "pw");
+    PressOk();
+  });
+
+  Start();
+  Open([&] {
+    EXPECT_EQ(dialog_->Edit1.Text(), "-20");
+    EXPECT_TRUE(dialog_->RadioButton2.Checked());
+    EXPECT_EQ(dialog_->Bbar.Color(), 0xFF0000u);
+    ExpectLockedDisplay();
+    EXPECT_FALSE(TryUnlock("PW"));
+    EXPECT_TRUE(TryUnlock("pw"));
+    CloseBox();
+  });
+}
+
+TEST_F(SettingsDialogTest, AFailedSaveShowsTheErrorAndStopsTheRestOfOk) {
+  struct Case {
+    int failingWrite;
+    std::string text;
+  };
+  const Case cases[] = {
+      {1, "Failed to set data for 'cal'"},
+      {13, "Failed to set data for 'password'"},
+      {14, "Failed to set data for 'Locked'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    registry_ = MemoryRegistryBackend{};
+    meter_.stackings.clear();
+    Start();
+    QString shownText;
+    QString shownTitle;
+    Open([&] {
+      Type(dialog_->Edit1, "-9");
+      ClickMark(dialog_->CheckBox2);  // always on top
+      ClickMark(dialog_->LockSet);
+      Type(dialog_->passwordbox, "secret");
+      registry_.FailWriteNumber(c.failingWrite);
+      WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        shownText = box.text();
+        shownTitle = box.windowTitle();
+        box.accept();
+      });
+      PressOk();
+    });
+    EXPECT_EQ(shownText.toStdString(), c.text);
+    EXPECT_EQ(shownTitle, "Sonabar");
+    EXPECT_EQ(dialog_->passwordbox.Text(), "secret") << "not emptied";
+    EXPECT_TRUE(meter_.stackings.empty()) << "stacking not applied";
+    EXPECT_EQ(settings_.cal, "-9") << "keeps the values taken from the dialog";
+    EXPECT_TRUE(settings_.OnTop);
+    EXPECT_TRUE(settings_.Locked);
+  }
+}
+
+}  // namespace
