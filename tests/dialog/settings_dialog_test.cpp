@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QIcon>
 #include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTest>
 #include <array>
 #include <cstdint>
@@ -240,6 +242,8 @@ TEST_F(SettingsDialogTest, FirstOpeningShowsTheStoredSettingsAndTheIcon) {
     EXPECT_EQ(dialog_->Caption(), "Sonabar");
     EXPECT_EQ(dialog_->ClientWidth(), 336);
     EXPECT_EQ(dialog_->ClientHeight(), 502);
+    RunBuffer();  // the meter goes on while the dialog is open
+    EXPECT_EQ(dialog_->Label14.Caption(), "18 dB");
     shown = vcl::NativeWidget(*dialog_)->grab().toImage();
     CloseBox();
   });
@@ -251,6 +255,9 @@ TEST_F(SettingsDialogTest, FirstOpeningShowsTheStoredSettingsAndTheIcon) {
   for (const QPoint pixel : {QPoint(0, 0), QPoint(10, 20), QPoint(9, 5), QPoint(31, 31)}) {
     EXPECT_EQ(shown.pixel(iconAt + pixel), icon.pixel(pixel)) << pixel.x() << "," << pixel.y();
   }
+  UseApplicationIcon();
+  EXPECT_EQ(QApplication::windowIcon().pixmap(32, 32).toImage().pixel(10, 20), icon.pixel(10, 20))
+      << "every window shows the same icon";
   // The swatches show the stored colours (red, blue).
   EXPECT_EQ(shown.pixel(7 + 148, 96 + 333), 0xFFFF0000u);
   EXPECT_EQ(shown.pixel(7 + 164, 96 + 333), 0xFF0000FFu);
