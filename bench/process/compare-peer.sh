@@ -63,7 +63,8 @@ measure() {
   shift 2
   local started drawn_at="" window_id=""
   started=$(now_ns)
-  "${METER_ENV[@]}" "$@" </dev/null >"$SESSION_DIR/$name.out" 2>&1 &
+  # Without the readings trace, which only the tests want; env execs, so the pid stays.
+  "${METER_ENV[@]}" env -u SONABAR_TRACE_READINGS "$@" </dev/null >"$SESSION_DIR/$name.out" 2>&1 &
   METER_PID=$!
   while [ -z "$drawn_at" ]; do
     process_running "$METER_PID" || fail "$name ended at start-up: $(tail -n 5 "$SESSION_DIR/$name.out")"
