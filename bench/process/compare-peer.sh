@@ -5,7 +5,9 @@
 # meter at all that gives the servers' idle cost. For each meter and round it measures
 #   - the meter's CPU seconds per wall-clock second, and those of the X server and of the
 #     sound server while it runs,
-#   - its resident memory at the end of the window (VmRSS, steady) and at its peak (VmHWM),
+#   - its resident memory at the end of the window (VmRSS, steady) and at its peak (VmHWM);
+#     and, since both are mostly shared library pages, the part that is its own (RssAnon)
+#     and its proportional share (Pss, shared pages divided among the processes using them),
 #   - the time from its start to its window on the screen with something drawn in it.
 # Prints the rounds, then a Markdown table of the medians. Build the program optimised (the
 # release preset) and pass its path.
@@ -76,7 +78,7 @@ measure() {
   done
   sleep "$SETTLE_SECONDS"
 
-  local hz t0 c0 x0 s0 t1 c1 x1 s1 rss hwm
+  local hz t0 c0 x0 s0 t1 c1 x1 s1 rss hwm anon pss
   hz=$(getconf CLK_TCK)
   t0=$(now_ns)
   c0=$(cpu_ticks "$METER_PID")
@@ -89,13 +91,16 @@ measure() {
   s1=$(cpu_ticks "$SERVER_PID")
   rss=$(status_kib "$METER_PID" VmRSS)
   hwm=$(status_kib "$METER_PID" VmHWM)
+  anon=$(status_kib "$METER_PID" RssAnon)
+  pss=$(awk '$1 == "Pss:" { print $2 }' /proc/"$METER_PID"/smaps_rollup)
   stop_process "$METER_PID" 50
   METER_PID=""
   awk -v name="$name" -v ns=$((t1 - t0)) -v hz="$hz" -v c=$((c1 - c0)) -v x=$((x1 - x0)) \
-    -v s=$((s1 - s0)) -v rss="$rss" -v hwm="$hwm" -v first=$((drawn_at - started)) 'BEGIN {
+    -v s=$((s1 - s0)) -v rss="$rss" -v hwm="$hwm" -v anon="$anon" -v pss="$pss" \
+    -v first=$((drawn_at - started)) 'BEGIN {
       wall = ns / 1e9
-      printf "%s %.4f %.4f %.4f %.1f %.1f %.0f\n", name, c / hz / wall, x / hz / wall,
-        s / hz / wall, rss / 1024, hwm / 1024, first / 1e6
+      printf "%s %.4f %.4f %.4f %.1f %.1f %.1f %.1f %.0f\n", name, c / hz / wall, x / hz / wall,
+        s / hz / wall, rss / 1024, hwm / 1024, anon / 1024, pss / 1024, first / 1e6
     }' | tee -a "$results"
 }
 
@@ -112,7 +117,7 @@ idle() {
   s1=$(cpu_ticks "$SERVER_PID")
   awk -v ns=$((t1 - t0)) -v hz="$hz" -v x=$((x1 - x0)) -v s=$((s1 - s0)) 'BEGIN {
       wall = ns / 1e9
-      printf "none 0 %.4f %.4f - - -\n", x / hz / wall, s / hz / wall
+      printf "none 0 %.4f %.4f - - - - -\n", x / hz / wall, s / hz / wall
     }' | tee -a "$results"
 }
 
@@ -122,7 +127,8 @@ results=$SESSION_DIR/results
 "$PRIVATE_PULSE" tone "$PULSE_DIR" -6
 meter_environment
 
-echo "meter CPU/s X-server-CPU/s sound-server-CPU/s RSS-MiB peak-RSS-MiB first-frame-ms"
+echo "meter CPU/s X-server-CPU/s sound-server-CPU/s RSS-MiB peak-RSS-MiB own-MiB PSS-MiB" \
+  "first-frame-ms"
 idle
 for round in $(seq "$rounds"); do
   note "round $round of $rounds"
@@ -139,21 +145,24 @@ awk '
   }
   {
     n[$1]++
-    for (f = 2; f <= 7; f++) v[$1, f] = v[$1, f] " " $f
+    for (f = 2; f <= 9; f++) v[$1, f] = v[$1, f] " " $f
     if (!($1 in seen)) { seen[$1] = 1; order[++names] = $1 }
   }
   END {
-    print "| meter | rounds | CPU s per s | X server CPU s per s | sound server CPU s per s | RSS MiB (steady) | RSS MiB (peak) | start to first frame, ms |"
-    print "|---|---|---|---|---|---|---|---|"
+    print "| meter | rounds | CPU s per s | X server CPU s per s | sound server CPU s per s |" \
+      " RSS MiB (steady) | RSS MiB (peak) | own (anonymous) MiB | PSS MiB |" \
+      " start to first frame, ms |"
+    print "|---|---|---|---|---|---|---|---|---|---|"
     for (i = 1; i <= names; i++) {
       m = order[i]
       if (m == "none") {
-        printf "| (none: servers idle, tone playing) | %d | - | %.4f | %.4f | - | - | - |\n", n[m],
+        printf "| (none: servers idle, tone playing) | %d | - | %.4f | %.4f | - | - | - | - | - |\n", n[m],
           median(v[m, 3], n[m]), median(v[m, 4], n[m])
         continue
       }
-      printf "| %s | %d | %.4f | %.4f | %.4f | %.1f | %.1f | %.0f |\n", m, n[m],
+      printf "| %s | %d | %.4f | %.4f | %.4f | %.1f | %.1f | %.1f | %.1f | %.0f |\n", m, n[m],
         median(v[m, 2], n[m]), median(v[m, 3], n[m]), median(v[m, 4], n[m]),
-        median(v[m, 5], n[m]), median(v[m, 6], n[m]), median(v[m, 7], n[m])
+        median(v[m, 5], n[m]), median(v[m, 6], n[m]), median(v[m, 7], n[m]),
+        median(v[m, 8], n[m]), median(v[m, 9], n[m])
     }
   }' "$results"
