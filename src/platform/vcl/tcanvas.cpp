@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/vcl/canvas_surface.h"
+#include "platform/vcl/changed_rows.h"
 #include "platform/vcl/qt_color.h"
 
 namespace vcl {
@@ -14,7 +15,12 @@ TCanvas::~TCanvas() = default;
 
 void TCanvas::Fill(int left, int top, int width, int height, TColor color) {
   if (width <= 0 || height <= 0) return;
-  const QRect area(left, top, width, height);
+  QRect area(left, top, width, height);
+  // Outside painting only what changes is drawn and pushed to the screen.
+  if (surface_.Clip() == nullptr) {
+    area = RowsToChange(surface_.Image(), area, ToQColor(color).rgb());
+    if (area.isEmpty()) return;
+  }
   {
     // Whole pixel cells in client coordinates: at a device pixel ratio of 2 each becomes a
     // sharp 2 x 2 block.
