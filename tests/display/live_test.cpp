@@ -2,6 +2,7 @@
 // the Hold button and the reset click, and a repaint blacking out the bars until the next
 // buffer. The last test runs the real metering cycle on buffers of known contents.
 #include <QAccessible>
+#include <QEvent>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -119,6 +120,28 @@ TEST_F(LiveTest, MarkerCoversExactlyTheBarsColumnsAndARepaintBlacksOutTheBars) {
     EXPECT_EQ(Pixel(x, b - 100), kBlack) << x;
     EXPECT_EQ(Pixel(x, b - 150), kBlack) << x;
   }
+}
+
+// A steady tone draws the same bars on every buffer: nothing reaches the screen again.
+TEST_F(LiveTest, ABarDrawnAgainUnchangedPushesNothingToTheScreen) {
+  ShowAndSettle();
+  struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } paints;
+  Display().DrawBar(180, 44, kBarColour, kDim);
+  QTest::qWait(50);
+  vcl::NativeWidget(Form())->installEventFilter(&paints);
+  Display().DrawBar(180, 44, kBarColour, kDim);
+  QTest::qWait(50);
+  EXPECT_EQ(paints.count, 0);
+  Display().DrawBar(181, 44, kBarColour, kDim);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000));
+  EXPECT_EQ(Pixel(50, Baseline() - 181), Rgb(0x02D8FD));
+  vcl::NativeWidget(Form())->removeEventFilter(&paints);
 }
 
 TEST_F(LiveTest, ReadoutsAreRightAlignedInSixCharactersAndSpoken) {
