@@ -89,7 +89,7 @@ std::vector<ScriptedBuffer> Programme() {
       {Constant(16384, -8192)}, {Constant(32767, -32768)}, {Constant(300, 40)}, {Constant(0, 0)}};
 }
 
-TEST(MeterSoak, MillionBuffersKeepMemoryFlatAndReleaseEveryBufferOnce) {
+TEST(MeterSoak, LongRunKeepsMemoryFlatAndReleasesEveryBufferOnce) {
   ScriptedWaveIn device;
   device.KeepCallLog(false);
   MemoryRegistryBackend registry;
@@ -126,6 +126,7 @@ TEST(MeterSoak, MillionBuffersKeepMemoryFlatAndReleaseEveryBufferOnce) {
     }
     std::raise(SIGTERM);
   });
+  // The application owns the window and destroys it as the run ends: no use of `form` after.
   vcl::Application->Run();
   driver.join();
 
@@ -141,7 +142,6 @@ TEST(MeterSoak, MillionBuffersKeepMemoryFlatAndReleaseEveryBufferOnce) {
   EXPECT_EQ(device.CallCount(WaveInCall::PrepareHeader), added);
   EXPECT_EQ(device.CallCount(WaveInCall::UnprepareHeader), added);
   EXPECT_EQ(display.bars, 2 * added);
-  EXPECT_EQ(form->Capture.BuffersQueued, 0);
   EXPECT_EQ(device.QueuedBuffers(), 0u);
   EXPECT_EQ(device.CallCount(WaveInCall::Close), 1u);
 
