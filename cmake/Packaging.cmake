@@ -34,12 +34,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The long description; CPack puts the summary above it and indents it as Debian wants.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "stereo peak programme meter for the desktop
- Sonabar records the sound server's default input and shows its level on a
- narrow stereo peak programme meter: bars that rise at once and fall at a
- settable rate, peak-hold markers, readouts in dB and an overload lamp.
- Calibration, decay, colours and a settings lock are kept per user.")
+    "Sonabar records the sound server's default input and shows its level on a
+narrow stereo peak programme meter: bars that rise at once and fall at a
+settable rate, peak-hold markers, readouts in dB and an overload lamp.
+Calibration, decay, colours and a settings lock are kept per user.")
 # Library dependencies come from the binary itself (dpkg-shlibdeps, from dpkg-dev); the sound
 # server is what it records from, so it is recommended rather than required.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
