@@ -414,7 +414,11 @@ TEST_F(SettingsDialogTest, OkWhileLockedSavesTheValuesUnchangedAndLocked) {
     ClickMark(dialog_->CheckBox1);
     QTest::keyClicks(Native(dialog_->Edit1), "9");
     ClickMark(dialog_->RadioButton2);
-    QTest::mouseClick(Native(dialog_->Abar), Qt::LeftButton);  // no picker opens
+    WhenOpen<QColorDialog>([](QColorDialog& picker) {
+      ADD_FAILURE() << "the colour picker opened while locked";
+      picker.reject();
+    });
+    QTest::mouseClick(Native(dialog_->Abar), Qt::LeftButton);
     PressOk();
   });
   EXPECT_EQ(settings_, before);
