@@ -1,27 +1,17 @@
 // Sonabar: a stereo peak programme meter for the desktop.
 
-#include <string>
-
-#include "app/meter_window.h"
-#include "app/plain_boxes.h"
+#include "app/meter_forms.h"
 #include "platform/registry/file_registry_backend.h"
 #include "platform/vcl/tapplication.h"
-
-using sonabar::TForm1;
+#include "settings/application_icon.h"
 
 int main() {
   vcl::Application->Initialize();
   vcl::Application->SetTitle("Sonabar");
+  UseApplicationIcon();
 
-  sonabar::PlainBoxes boxes;
-  const auto storedTextsToBoxes = [&boxes](const std::string& cal, const std::string& decay) {
-    boxes.calibration = cal;
-    boxes.decay = decay;
-  };
-
-  TForm1* Form1 = nullptr;
-  vcl::Application->CreateForm(
-      Form1, sonabar::MeterWindowParts{UserRegistry(), boxes, {}, storedTextsToBoxes});
+  sonabar::MeterForms forms;
+  sonabar::CreateMeterForms(forms, UserRegistry());
   vcl::Application->Run();
   return 0;
 }

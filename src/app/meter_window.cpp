@@ -42,6 +42,8 @@ TForm1::TForm1(MeterWindowParts parts)
 
   OnCreate = [this](vcl::TObject* sender) { FormCreate(sender); };
   OnActivate = [this](vcl::TObject* sender) { FormActivate(sender); };
+  OnMouseDown = [this](vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift,
+                       int x, int y) { FormMouseDown(sender, button, shift, x, y); };
   OnCloseQuery = [this](vcl::TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
   OnClose = [this](vcl::TObject* sender, vcl::TCloseAction& action) { FormClose(sender, action); };
   SetMessageHandler(MM_WIM_DATA, [this](vcl::TMessage& message) { MMWimData(message); });
@@ -62,6 +64,10 @@ void TForm1::FormActivate(vcl::TObject*) {
   SetLeft(Settings.left);
   SetTop(Settings.top);
   SetWidth(kOuterWidth);
+}
+
+void TForm1::FormMouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftState, int, int) {
+  if (Button == vcl::mbRight && parts_.openSettings) parts_.openSettings();
 }
 
 void TForm1::FormCloseQuery(vcl::TObject*, bool& CanClose) {

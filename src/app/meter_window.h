@@ -3,6 +3,7 @@
 // after every buffer has come back from the device, saving its position.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "capture/capture_cycle_buffers.h"
@@ -38,6 +39,8 @@ struct MeterWindowParts {
   CycleBoxes& boxes;
   DisplayChoice display = {};
   StoredTextsToBoxes storedTextsToBoxes = {};
+  // Opens the settings dialog; a right-button press on the window runs it.
+  std::function<void()> openSettings = {};
 };
 
 class TForm1 : public vcl::TForm, private CaptureHost {
@@ -52,6 +55,8 @@ class TForm1 : public vcl::TForm, private CaptureHost {
 
   void FormCreate(vcl::TObject* Sender);
   void FormActivate(vcl::TObject* Sender);
+  void FormMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
+                     int Y);
   void FormCloseQuery(vcl::TObject* Sender, bool& CanClose);
   void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
   void MMWimData(vcl::TMessage& Message);

@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/plain_boxes.h"
 #include "modal_box_watch.h"
 #include "platform/registry/memory_registry_backend.h"
 #include "platform/vcl/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/wavein/scripted_wavein.h"
 #include "settings/settings_store.h"
+#include "support/meter/plain_boxes.h"
 
 namespace sonabar {
 namespace {

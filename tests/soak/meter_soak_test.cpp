@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/meter_window.h"
-#include "app/plain_boxes.h"
+#include "support/meter/plain_boxes.h"
 #include "platform/registry/memory_registry_backend.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/wavein/scripted_wavein.h"

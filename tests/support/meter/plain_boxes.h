@@ -1,5 +1,5 @@
-// The calibration and decay boxes as the metering cycle reads them, kept as plain texts until
-// the settings dialog provides the real boxes.
+// The calibration and decay boxes as the metering cycle reads them, kept as plain texts, for
+// tests of the meter window without its settings dialog.
 #pragma once
 
 #include <string>

@@ -1,0 +1,22 @@
+// The program's two windows, created and joined as the program runs them: the meter window
+// first, then its settings dialog, whose boxes the meter's cycle reads.
+#pragma once
+
+#include "app/meter_window.h"
+#include "platform/registry/registry_backend.h"
+#include "settings/dialog_cycle_boxes.h"
+#include "settings/settings_dialog.h"
+
+namespace sonabar {
+
+struct MeterForms {
+  DialogCycleBoxes boxes;
+  TForm1* Form1 = nullptr;
+  TForm2* Form2 = nullptr;
+};
+
+// Creates both windows through the application object, which owns them from then on.
+// `display`, when given, takes the place of the meter window's own drawing (tests).
+void CreateMeterForms(MeterForms& forms, RegistryBackend& registry, DisplayChoice display = {});
+
+}  // namespace sonabar
