@@ -56,7 +56,7 @@ close_with_failed_save() {
   local red
   red=$(colour_pixels "$box" red)
   if [ -z "$red" ]; then
-    note "note: netpbm is missing, so the box's error icon was not checked"
+    note "note: xwd or netpbm is missing, so the box's error icon was not checked"
   elif [ "$red" -lt 50 ]; then
     fail "the error box shows no error icon"
   fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The meter as a user sees it: recording a -6 dBFS tone, its window shows lit bars (a picture
 # is kept when SONABAR_E2E_ARTEFACTS names a folder); a SIGTERM then ends it with exit code 0.
-# The bars are looked for only where netpbm can read the pixels.
+# The bars are looked for only where xwd and netpbm can read the pixels.
 #
 #   meter-picture.sh PROGRAM
 set -euo pipefail
@@ -21,7 +21,7 @@ readings_wait 40
 screenshot meter "$window"
 green=$(colour_pixels "$window" green)
 if [ -z "$green" ]; then
-  note "note: netpbm is missing, so the bars were not looked for"
+  note "note: xwd or netpbm is missing, so the bars were not looked for"
 elif [ "$green" -lt 200 ]; then
   fail "the meter window shows no lit bars ($green green pixels)"
 fi

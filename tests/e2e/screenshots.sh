@@ -1,5 +1,6 @@
 # Pictures of the session's screen and checks on their pixels, to be sourced after
-# desktop-session.sh. Reading pixels needs netpbm; without it the checks print nothing.
+# desktop-session.sh. Pictures need xwd (x11-apps), reading pixels also netpbm; without them
+# there is no picture and the checks print nothing.
 # shellcheck shell=bash
 
 # A picture of the whole screen (or of window ID), kept when SONABAR_E2E_ARTEFACTS names a
@@ -7,6 +8,10 @@
 screenshot() {
   local name=$1 window=${2:-}
   [ -n "${SONABAR_E2E_ARTEFACTS:-}" ] || return 0
+  command -v xwd >/dev/null || {
+    note "note: xwd is missing, so there is no screenshot $name"
+    return 0
+  }
   mkdir -p "$SONABAR_E2E_ARTEFACTS"
   local dump=$SONABAR_E2E_ARTEFACTS/$name.xwd which=(-root)
   [ -n "$window" ] && which=(-id "$window")
@@ -21,7 +26,7 @@ screenshot() {
 # The number of pixels in window ID that are strongly COLOUR (red or green); e.g. in a
 # message box only the error icon has red ones.
 colour_pixels() {
-  command -v xwdtopnm >/dev/null || return 0
+  command -v xwd >/dev/null && command -v xwdtopnm >/dev/null || return 0
   xwd -display ":$DISPLAY_NUMBER" -id "$1" -silent | xwdtopnm 2>/dev/null |
     pnmtopnm -plain 2>/dev/null | awk -v colour="$2" '
       # A plain PPM: "P3", width, height, the largest value, then red, green, blue per pixel.
