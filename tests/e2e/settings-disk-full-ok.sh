@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The disk holding the settings is full when the user confirms the settings dialog with "OK":
+# the failed save is reported in the "Sonabar" error box, the dialog closes and the meter
+# goes on metering; the failed save at close is reported likewise, OK ends the meter with
+# exit code 0, and the previous settings file is left whole. Skipped (77) where mounting is
+# not permitted.
+#
+#   settings-disk-full-ok.sh PROGRAM
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/desktop-session.sh"
+source "$here/settings-file.sh"
+source "$here/failed-save.sh"
+
+program=${1:?usage: settings-disk-full-ok.sh PROGRAM}
+
+# The dialog's OK button, in its client area.
+readonly OK_BUTTON_X=297 OK_BUTTON_Y=484
+
+# Waits for a visible "Sonabar" window other than those given, and prints its id.
+other_sonabar_window() {
+  local deadline=$((SECONDS + 10)) id
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    for id in $(xdotool_here search --onlyvisible --name "$FAILED_SAVE_BOX_NAME" 2>/dev/null || true); do
+      [[ " $* " == *" $id "* ]] || {
+        echo "$id"
+        return 0
+      }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+session_begin
+failed_save_traps
+mount_or_skip -t tmpfs -o size=256k,mode=0700 sonabar-e2e-full "$SESSION_DIR/config"
+settings_seed left=321 top=123 showMS=0
+before=$(settings_fingerprint)
+"$PRIVATE_PULSE" tone "$PULSE_DIR" -6
+
+meter_start "$program"
+meter=$(window_wait '^ Sonabar$' 10)
+[ -n "$meter" ] || fail "no meter window \" Sonabar\" on the screen"
+readings_wait 20
+dd if=/dev/zero of="$SESSION_DIR/config/filler" bs=4k 2>/dev/null || true
+
+# A right-button press on the meter opens the dialog; its OK saves.
+xdotool_here mousemove --window "$meter" 60 200 click 3
+dialog=$(other_sonabar_window) || fail "the settings dialog did not open"
+xdotool_here mousemove --window "$dialog" "$OK_BUTTON_X" "$OK_BUTTON_Y" click 1
+box=$(other_sonabar_window "$dialog") || fail "no error box for the failed save at \"OK\""
+sleep 0.5
+red=$(colour_pixels "$box" red)
+[ -z "$red" ] || [ "$red" -ge 50 ] || fail "the error box shows no error icon"
+screenshot disk-full-ok
+xdotool_here windowfocus --sync "$box"
+xdotool_here key --clearmodifiers Return
+
+# The meter goes on after the report.
+count=$(readings_count)
+readings_wait $((count + 20))
+[ "$(settings_fingerprint)" = "$before" ] || fail "the failed save at \"OK\" changed the file"
+
+close_with_failed_save "$before" disk-full-ok-close
+echo "PASS: disk full at \"OK\" and at close: error boxes, the meter went on, exit code 0," \
+  "the previous settings file whole"
