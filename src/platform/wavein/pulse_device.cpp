@@ -19,11 +19,11 @@ pa_proplist* NamedProperties() {
 }
 
 pa_sample_spec SampleSpecOf(const WAVEFORMATEX& format) {
-  pa_sample_spec spec{};
-  spec.format = format.wBitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-  spec.rate = format.nSamplesPerSec;
-  spec.channels = static_cast<std::uint8_t>(format.nChannels);
-  return spec;
+  pa_sample_spec sampleSpec{};
+  sampleSpec.format = format.wBitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+  sampleSpec.rate = format.nSamplesPerSec;
+  sampleSpec.channels = static_cast<std::uint8_t>(format.nChannels);
+  return sampleSpec;
 }
 
 // Requests that need no answer: the program never waits on the server after the open.
@@ -129,9 +129,9 @@ MMRESULT PulseDevice::FindDefaultSource() {
 
 MMRESULT PulseDevice::OpenStream(const WAVEFORMATEX& format, std::size_t fragmentBytes) {
   Lock lock(loop_);
-  const pa_sample_spec spec = SampleSpecOf(format);
+  const pa_sample_spec sampleSpec = SampleSpecOf(format);
   pa_proplist* properties = NamedProperties();
-  stream_ = pa_stream_new_with_proplist(context_, kApplicationName, &spec, nullptr, properties);
+  stream_ = pa_stream_new_with_proplist(context_, kApplicationName, &sampleSpec, nullptr, properties);
   pa_proplist_free(properties);
   if (stream_ == nullptr) return MMSYSERR_NOMEM;
   pa_stream_set_state_callback(stream_, PulseCallbacks::StreamState, this);
