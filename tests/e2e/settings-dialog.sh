@@ -10,6 +10,9 @@
 #   dialog_region_print DIALOG CONTROL
 #                                a checksum of the pixels where CONTROL is drawn (empty
 #                                without xwd and netpbm)
+#   dialog_region_wait DIALOG CONTROL EXPECTED [SECS]
+#                                wait until CONTROL is drawn as EXPECTED (a checksum from
+#                                dialog_region_print); false if it is not within SECS
 # shellcheck shell=bash
 
 readonly DIALOG_NAME='^Sonabar$'
@@ -31,7 +34,8 @@ dialog_control() {
   echo "$spec"
 }
 
-# Prints a visible "Sonabar" window other than the ids given.
+# Prints a visible "Sonabar" window other than the ids given (e.g. an error box over it).
+# shellcheck disable=SC2120  # the callers that pass ids are in other files
 dialog_wait_other() {
   local deadline=$((SECONDS + 10)) id
   while [ "$SECONDS" -lt "$deadline" ]; do
@@ -78,4 +82,17 @@ dialog_region_print() {
   read -r _ _ left top width height < <(dialog_control "$2")
   xwd -display ":$DISPLAY_NUMBER" -id "$dialog" -silent | xwdtopnm 2>/dev/null |
     pnmcut -left "$left" -top "$top" -width "$width" -height "$height" 2>/dev/null | md5sum
+}
+
+# The lock's password check is a deliberately slow digest (seconds under the address
+# sanitizer, whose allocator the crypto library goes through), and the dialog redraws only
+# once it is done: a single look right after a click may catch the box in between.
+dialog_region_wait() {
+  local dialog=$1 control=$2 expected=$3 seconds=${4:-5}
+  [ -n "$expected" ] || return 0
+  local deadline=$((SECONDS + seconds))
+  until [ "$(dialog_region_print "$dialog" "$control")" = "$expected" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }

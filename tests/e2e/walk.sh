@@ -52,9 +52,42 @@ meter_window() {
   echo "$window"
 }
 
-# The readouts follow whatever the calibration box holds, within a few buffers.
+# On a loaded machine the tone's player may underrun: the sink then plays silence, read as
+# "-inf" on both channels. Such buffers say nothing about the calibration, so they are
+# allowed; any other reading that is not TARGET is a fault.
+readonly MAX_DROPOUTS=8
+
+# Requires the COUNT readings from line FIRST on to be at TARGET, dropouts aside.
+readings_hold_at() {
+  local target=$1 first=$2 count=${3:-20}
+  local last=$((first + count - 1))
+  readings_wait "$last" 10
+  local off wrong dropouts
+  off=$(readings_off_target "$first" "$last" "$target")
+  wrong=$(grep -v '^readings \[  -inf\] \[  -inf\]$' <<<"$off" | grep . || true)
+  dropouts=$(grep -c . <<<"$off" || true)
+  [ -z "$wrong" ] || fail "readings $first to $last left $target dB:
+$(head -n 5 <<<"$wrong")"
+  [ "$dropouts" -le "$MAX_DROPOUTS" ] || fail "readings $first to $last: $dropouts silent buffers"
+  note "readings $first to $last: $target dB on both channels${off:+ ($dropouts silent)}"
+}
+
+# Waits for the first reading at TARGET from line FIRST on, then requires it to hold.
+readings_reach_at() {
+  local target=$1 line=$2
+  local deadline=$((SECONDS + 10))
+  while :; do
+    readings_wait "$line" 10
+    [ -z "$(readings_off_target "$line" "$line" "$target")" ] && break
+    [ "$SECONDS" -lt "$deadline" ] || fail "the readings never reached $target dB"
+    line=$((line + 1))
+  done
+  readings_hold_at "$target" "$line"
+}
+
+# The readouts follow whatever the calibration box holds from the next buffer or two on.
 readings_settle_from_now() {
-  readings_settle_at "$1" "$(($(readings_count) + 2))" 20
+  readings_hold_at "$1" $(($(readings_count) + 3))
 }
 
 dialog_ok() {
@@ -76,7 +109,7 @@ settings_seed OnTop=1 Locked=0 left=321 top=123 showMS=1
 # 1. Start: on top, reading the tone.
 meter_start "$program"
 meter=$(meter_window)
-readings_settle_at -6.0 8 20
+readings_reach_at -6.0 8
 window_stays_on_top "$meter" || fail "the meter stored as on top is not on top"
 screenshot walk-1-meter
 
@@ -116,7 +149,8 @@ xdotool_here windowmove "$meter" 500 150
 sleep 0.5
 moved_to=$(window_client_origin "$meter")
 window_close_by_keys "$meter"
-meter_wait_exit 5
+# The digest made at "OK" may still hold the meter up, for seconds in a sanitizer build.
+meter_wait_exit 20
 [ "$METER_STATUS" -eq 0 ] || fail "exit code $METER_STATUS after Alt+F4, expected 0"
 meter_stderr_clean
 
@@ -133,10 +167,10 @@ fi
   fail "the position saved is the old one, not where the meter was moved"
 
 # 6. Again: where it was left, locked.
-readings_before=$(readings_count)
+# The second run's standard error starts a fresh log.
 meter_start "$program"
 meter=$(meter_window)
-readings_settle_at 12.0 $((readings_before + 8)) 20
+readings_reach_at 12.0 8
 sleep 0.3
 [ "$(window_client_origin "$meter")" = "$moved_to" ] ||
   fail "the meter came back at $(window_client_origin "$meter"), left at $moved_to"
@@ -154,15 +188,15 @@ readings_settle_from_now 12.0
 
 dialog_type "$dialog" passwordbox "$WRONG_PASSWORD"
 dialog_click "$dialog" LockSet
-screenshot walk-6-wrong-password "$dialog"
-[ "$(dialog_region_print "$dialog" LockSet)" = "$locked_lock_box" ] ||
+dialog_region_wait "$dialog" LockSet "$locked_lock_box" 20 ||
   fail "the lock box did not stay ticked after a wrong password"
+screenshot walk-6-wrong-password "$dialog"
 dialog_type "$dialog" Edit1 -30
 readings_settle_from_now 12.0
 
 dialog_type "$dialog" passwordbox "$PASSWORD"
 dialog_click "$dialog" LockSet
-[ "$(dialog_region_print "$dialog" passwordbox)" = "$unlocked_password_area" ] ||
+dialog_region_wait "$dialog" passwordbox "$unlocked_password_area" 20 ||
   fail "the password box is still shown after the right password"
 dialog_type "$dialog" Edit1 -30
 readings_settle_from_now 24.0
