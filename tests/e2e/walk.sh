@@ -163,6 +163,8 @@ digest=$(settings_value password)
 if grep -qF -- "$PASSWORD" "$SETTINGS_FILE" "$METER_LOG" "$SESSION_DIR/meter.out"; then
   fail "the password's text was written out"
 fi
+note "moved to $moved_to (client area); stored as left $(settings_value left), top $(
+  settings_value top)"
 [ "$(settings_value left)" != "dword:$(printf %08x 321)" ] ||
   fail "the position saved is the old one, not where the meter was moved"
 
