@@ -182,8 +182,11 @@ dialog=$(dialog_open "$meter")
 screenshot walk-6-locked "$dialog"
 locked_lock_box=$(dialog_region_print "$dialog" LockSet)
 locked_password_area=$(dialog_region_print "$dialog" passwordbox)
-[ "$locked_password_area" != "$unlocked_password_area" ] ||
+if [ -z "$locked_password_area" ]; then
+  note "note: xwd or netpbm is missing, so the lock is judged by the readings alone"
+elif [ "$locked_password_area" = "$unlocked_password_area" ]; then
   fail "the dialog opened locked without showing the password box"
+fi
 # The panel refuses input: the calibration stays.
 dialog_type "$dialog" Edit1 -30
 readings_settle_from_now 12.0
