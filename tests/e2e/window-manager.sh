@@ -13,15 +13,19 @@
 
 WM_PID=""
 
-window_manager_stop() {
+# Stops the window manager, then hands the run's status on to the session's teardown. Errors
+# must not end the trap early (that would leave the session's servers running).
+window_manager_teardown() {
   local status=$?
+  set +e
   [ -n "$WM_PID" ] && stop_process "$WM_PID" 10
   WM_PID=""
-  return "$status"
+  (exit "$status")
+  session_end
 }
 
 window_manager_traps() {
-  trap 'window_manager_stop; session_end' EXIT
+  trap window_manager_teardown EXIT
 }
 
 window_manager_start() {
