@@ -22,17 +22,25 @@ mount_or_skip() {
 }
 
 unmount_all() {
-  local status=$? folder
+  local folder
   for folder in "${MOUNTED_FOLDERS[@]}"; do
     # Lazily: a meter still running after a failed check may hold a file in it.
     umount -l "$folder" 2>/dev/null || true
   done
-  return "$status"
 }
 
-# The session's own teardown runs after the mounts are undone, with the run's status.
+# The end of a run: unmount, then the session's own end, which must see the run's status
+# and must run even when the run failed.
+failed_save_end() {
+  local status=$?
+  set +e
+  unmount_all
+  (exit "$status")
+  session_end
+}
+
 failed_save_traps() {
-  trap 'unmount_all; session_end' EXIT
+  trap failed_save_end EXIT
 }
 
 # Asks the running meter to close and checks what follows; BEFORE is the settings
