@@ -3,24 +3,11 @@
 #pragma once
 
 #include <QFrame>
-#include <QMouseEvent>
-#include <functional>
+
+#include "platform/vcl/clickable.h"
 
 namespace vcl {
 
-class ClickFrame : public QFrame {
- public:
-  std::function<void()> clicked;
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        clicked) {
-      clicked();
-    }
-  }
-};
+using ClickFrame = Clickable<QFrame>;
 
 }  // namespace vcl

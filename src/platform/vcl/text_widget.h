@@ -3,24 +3,11 @@
 #pragma once
 
 #include <QLabel>
-#include <QMouseEvent>
-#include <functional>
+
+#include "platform/vcl/clickable.h"
 
 namespace vcl {
 
-class TextWidget : public QLabel {
- public:
-  std::function<void()> clicked;
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        clicked) {
-      clicked();
-    }
-  }
-};
+using TextWidget = Clickable<QLabel>;
 
 }  // namespace vcl
