@@ -9,6 +9,7 @@
 
 #include "display/face_geometry.h"
 #include "display_fixture.h"
+#include "support/vcl/paint_counter.h"
 
 namespace sonabar::display_test {
 namespace {
@@ -17,22 +18,7 @@ constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kGray = 0xFF808080;
 
-// Counts the paint events one widget receives.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
-  ~PaintCounter() override { widget_->removeEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
-    return false;
-  }
-
- private:
-  QWidget* widget_;
-};
+using vcl_test::PaintCounter;
 
 using FaceTest = DisplayTest;
 

@@ -13,29 +13,14 @@
 #include "platform/vcl/tlabel.h"
 #include "platform/vcl/tspeedbutton.h"
 #include "platform/vcl/tstatictext.h"
+#include "support/vcl/paint_counter.h"
 #include "vcl_fixture.h"
 
 namespace {
 
 using vcl::TForm;
+using vcl_test::PaintCounter;
 using vcl_test::VclTest;
-
-// Counts the paint events one widget receives.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
-  ~PaintCounter() override { widget_->removeEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
-    return false;
-  }
-
- private:
-  QWidget* widget_;
-};
 
 class ControlsTest : public VclTest {
  protected:
