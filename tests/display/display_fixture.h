@@ -15,6 +15,7 @@
 #include "platform/vcl/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/vcl/tform.h"
+#include "support/vcl/form_pixel.h"
 
 namespace sonabar::display_test {
 
@@ -69,17 +70,7 @@ class DisplayTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return paints_ > before; }, 5000));
   }
 
-  QRgb Pixel(int x, int y) const {
-    const QImage& image = vcl::CanvasImage(*form_);
-    const int ratio = qRound(image.devicePixelRatio());
-    const QRgb first = image.pixel(x * ratio, y * ratio);
-    for (int dy = 0; dy < ratio; ++dy) {
-      for (int dx = 0; dx < ratio; ++dx) {
-        EXPECT_EQ(image.pixel(x * ratio + dx, y * ratio + dy), first) << x << "," << y;
-      }
-    }
-    return first;
-  }
+  QRgb Pixel(int x, int y) const { return vcl_test::FormPixel(*form_, x, y); }
 
   MeterDisplay& Display() { return *display_; }
   vcl::TForm& Form() { return *form_; }

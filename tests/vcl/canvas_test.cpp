@@ -11,12 +11,14 @@
 #include "platform/vcl/native.h"
 #include "platform/vcl/tcanvas.h"
 #include "platform/vcl/tform.h"
+#include "support/vcl/form_pixel.h"
 #include "vcl_fixture.h"
 
 namespace {
 
 using vcl::Rect;
 using vcl::TForm;
+using vcl_test::FormPixel;
 using vcl_test::VclTest;
 
 constexpr QRgb kGray = 0xFF808080;
@@ -37,17 +39,7 @@ class CanvasTest : public VclTest {
 
   // The colour of client pixel (x, y): every device pixel of it must agree, so a pixel drawn
   // at a ratio of 2 is a sharp block of four.
-  QRgb Pixel(int x, int y) const {
-    const QImage& image = vcl::CanvasImage(form_);
-    const int ratio = qRound(image.devicePixelRatio());
-    const QRgb first = image.pixel(x * ratio, y * ratio);
-    for (int dy = 0; dy < ratio; ++dy) {
-      for (int dx = 0; dx < ratio; ++dx) {
-        EXPECT_EQ(image.pixel(x * ratio + dx, y * ratio + dy), first) << x << "," << y;
-      }
-    }
-    return first;
-  }
+  QRgb Pixel(int x, int y) const { return FormPixel(form_, x, y); }
 
   // What the window shows at client pixel (x, y).
   QRgb Shown(int x, int y) const {
