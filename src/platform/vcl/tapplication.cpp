@@ -64,6 +64,11 @@ void TApplication::Initialize() {
   if (impl_->initialized) return;
   impl_->initialized = true;
   if (QCoreApplication::instance() == nullptr) {
+    // The window pushes a few changed rows per buffer. Through X shared memory each push
+    // costs a round trip to the server before the next paint, which wakes this thread and
+    // the toolkit's X reader about once more per buffer; copying the rows over the socket
+    // is cheaper. The user's own setting is kept.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     impl_->ownedToolkit = std::make_unique<QApplication>(g_argc, g_argv);
   }
   // The main form decides when the program ends, not the last window to close.

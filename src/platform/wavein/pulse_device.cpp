@@ -3,6 +3,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <cstdint>
+#include <mutex>
 
 #include "platform/winuser/winuser.h"
 
@@ -131,7 +132,8 @@ MMRESULT PulseDevice::OpenStream(const WAVEFORMATEX& format, std::size_t fragmen
   Lock lock(loop_);
   const pa_sample_spec sampleSpec = SampleSpecOf(format);
   pa_proplist* properties = NamedProperties();
-  stream_ = pa_stream_new_with_proplist(context_, kApplicationName, &sampleSpec, nullptr, properties);
+  stream_ =
+      pa_stream_new_with_proplist(context_, kApplicationName, &sampleSpec, nullptr, properties);
   pa_proplist_free(properties);
   if (stream_ == nullptr) return MMSYSERR_NOMEM;
   pa_stream_set_state_callback(stream_, PulseCallbacks::StreamState, this);
@@ -159,18 +161,21 @@ MMRESULT PulseDevice::OpenStream(const WAVEFORMATEX& format, std::size_t fragmen
   return MMSYSERR_NOERROR;
 }
 
+// The program's per-buffer calls take only the queue's lock: the event loop's lock is held
+// for the whole of each pass of the loop, and waiting on it here would wake this thread a
+// second time for every buffer returned.
 MMRESULT PulseDevice::Prepare(WAVEHDR& header) {
-  Lock lock(loop_);
+  std::lock_guard lock(queueMutex_);
   return BufferQueue::Prepare(header);
 }
 
 MMRESULT PulseDevice::Unprepare(WAVEHDR& header) {
-  Lock lock(loop_);
+  std::lock_guard lock(queueMutex_);
   return queue_.Unprepare(header);
 }
 
 MMRESULT PulseDevice::Add(WAVEHDR& header) {
-  Lock lock(loop_);
+  std::lock_guard lock(queueMutex_);
   if (lost_) return MMSYSERR_NODRIVER;
   return queue_.Add(header);
 }
@@ -196,7 +201,7 @@ MMRESULT PulseDevice::Reset() {
 }
 
 bool PulseDevice::HasQueuedBuffers() {
-  Lock lock(loop_);
+  std::lock_guard lock(queueMutex_);
   return !queue_.Empty();
 }
 
@@ -207,22 +212,55 @@ void PulseDevice::Recorded(pa_stream* stream) {
     if (pa_stream_peek(stream, &data, &size) < 0 || size == 0) return;
     // A hole (no data) is skipped; audio while stopped or with no buffer queued is dropped.
     if (data != nullptr && started_) {
-      queue_.Record(static_cast<const std::byte*>(data), size,
-                    [this](WAVEHDR* header) { Return(header); });
+      // Handed back once the queue's lock is released, so the program's next call does not
+      // wait for it.
+      WAVEHDR* filled = nullptr;
+      WAVEHDR** last = &filled;
+      {
+        std::lock_guard lock(queueMutex_);
+        queue_.Record(static_cast<const std::byte*>(data), size, [&last](WAVEHDR* header) {
+          *last = header;
+          last = &header->lpNext;
+        });
+      }
+      ReturnChain(filled);
     }
     pa_stream_drop(stream);
   }
 }
 
 void PulseDevice::ConnectionLost() {
-  if (!open_ || lost_) return;
-  lost_ = true;
+  if (!open_) return;
+  {
+    std::lock_guard lock(queueMutex_);
+    if (lost_) return;
+    lost_ = true;
+  }
   started_ = false;
   ReturnAll();
 }
 
 void PulseDevice::ReturnAll() {
-  while (WAVEHDR* header = queue_.PopDone()) Return(header);
+  WAVEHDR* done = nullptr;
+  WAVEHDR** last = &done;
+  {
+    std::lock_guard lock(queueMutex_);
+    while (WAVEHDR* header = queue_.PopDone()) {
+      *last = header;
+      last = &header->lpNext;
+    }
+  }
+  ReturnChain(done);
+}
+
+void PulseDevice::ReturnChain(WAVEHDR* header) {
+  while (header != nullptr) {
+    // Once posted the header is the program's again: read the link first and clear it.
+    WAVEHDR* next = header->lpNext;
+    header->lpNext = nullptr;
+    Return(header);
+    header = next;
+  }
 }
 
 void PulseDevice::Return(WAVEHDR* header) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 
 #include "platform/wavein/buffer_queue.h"
 #include "platform/wavein/wavein.h"
@@ -50,6 +51,8 @@ class PulseDevice {
   void Recorded(pa_stream* stream);
   void ConnectionLost();
   void ReturnAll();
+  // Returns the headers linked through lpNext, oldest first.
+  void ReturnChain(WAVEHDR* header);
   void Return(WAVEHDR* header);
 
   // The server's callbacks, run on the event thread with its lock held.
@@ -60,11 +63,15 @@ class PulseDevice {
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
 
-  // Guarded by the event loop's lock from here on.
+  // Guarded by the queue's lock, which may be taken with the event loop's lock held, never
+  // the other way round. The lost flag is set with both held, so either lock reads it.
+  std::mutex queueMutex_;
   BufferQueue queue_;
+  bool lost_ = false;
+
+  // Guarded by the event loop's lock from here on.
   bool started_ = false;
   bool open_ = false;
-  bool lost_ = false;
   bool timedOut_ = false;
   bool sourceFound_ = false;
 };
