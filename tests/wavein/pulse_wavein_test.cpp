@@ -8,6 +8,7 @@
 #include <set>
 
 #include "message_window.h"
+#include "open_device.h"
 #include "platform/wavein/wavein.h"
 #include "support/pulse/private_pulse.h"
 #include "wave_buffer.h"
@@ -33,15 +34,7 @@ class PulseWaveInTest : public testing::Test {
     }
   }
 
-  void Open() {
-    const WAVEFORMATEX format = MeterFormat();
-    ASSERT_EQ(waveInOpen(nullptr, 0, &format, 0, 0, WAVE_FORMAT_QUERY), MMSYSERR_NOERROR);
-    ASSERT_EQ(waveInOpen(&device_, 0, &format, window_.Callback(), 0, CALLBACK_WINDOW),
-              MMSYSERR_NOERROR);
-    const auto opened = window_.Next(0ms);
-    ASSERT_TRUE(opened.has_value());
-    EXPECT_EQ(opened->msg, MM_WIM_OPEN);
-  }
+  void Open() { OpenAsTheMeterDoes(device_, window_); }
 
   void Queue() {
     auto buffer = QueueBuffer(device_);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "message_window.h"
+#include "open_device.h"
 #include "wave_buffer.h"
 
 namespace {
@@ -21,15 +22,7 @@ std::vector<std::int16_t> Ramp(std::size_t count, std::int16_t start) {
 class ScriptedWaveInTest : public testing::Test {
  protected:
   // Opens device 0 as the meter does: the format query, then the open to our window.
-  void OpenDevice() {
-    const WAVEFORMATEX format = MeterFormat();
-    ASSERT_EQ(waveInOpen(nullptr, 0, &format, 0, 0, WAVE_FORMAT_QUERY), MMSYSERR_NOERROR);
-    ASSERT_EQ(waveInOpen(&device_, 0, &format, window_.Callback(), 0, CALLBACK_WINDOW),
-              MMSYSERR_NOERROR);
-    const auto opened = window_.Next(0ms);
-    ASSERT_TRUE(opened.has_value());
-    EXPECT_EQ(opened->msg, MM_WIM_OPEN);
-  }
+  void OpenDevice() { OpenAsTheMeterDoes(device_, window_); }
 
   void QueueThree() {
     for (int i = 0; i < 3; ++i) {
