@@ -19,6 +19,7 @@
 #include "platform/wavein/scripted_wavein.h"
 #include "settings/settings_store.h"
 #include "support/meter/plain_boxes.h"
+#include "support/meter/stereo_buffer.h"
 
 namespace sonabar {
 namespace {
@@ -50,16 +51,6 @@ class RecordingDisplay final : public CycleDisplay {
   std::vector<int> bars;
   std::function<void()> onReadings;
 };
-
-// A stereo buffer of one constant sample per channel.
-std::vector<std::int16_t> Constant(std::int16_t left, std::int16_t right) {
-  std::vector<std::int16_t> samples(2 * 1100);
-  for (std::size_t i = 0; i < samples.size(); i += 2) {
-    samples[i] = left;
-    samples[i + 1] = right;
-  }
-  return samples;
-}
 
 class MeterWindowTest : public ::testing::Test {
  protected:

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "app/meter_window.h"
-#include "support/meter/plain_boxes.h"
 #include "platform/registry/memory_registry_backend.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/wavein/scripted_wavein.h"
+#include "support/meter/plain_boxes.h"
+#include "support/meter/stereo_buffer.h"
 
 #ifndef SONABAR_SOAK_BUFFERS
 #define SONABAR_SOAK_BUFFERS 1000000
@@ -71,15 +72,6 @@ long ResidentKiB() {
     }
   }
   return -1;
-}
-
-std::vector<std::int16_t> Constant(std::int16_t left, std::int16_t right) {
-  std::vector<std::int16_t> samples(2 * 1100);
-  for (std::size_t i = 0; i < samples.size(); i += 2) {
-    samples[i] = left;
-    samples[i + 1] = right;
-  }
-  return samples;
 }
 
 // Loud, overloading, quiet and silent buffers in turn, so the bars rise, decay, hold peaks
