@@ -29,9 +29,9 @@ declare -rA DIALOG_CONTROLS=(
 )
 
 dialog_control() {
-  local spec=${DIALOG_CONTROLS[$1]:-}
-  [ -n "$spec" ] || fail "no place known for dialog control $1"
-  echo "$spec"
+  local place=${DIALOG_CONTROLS[$1]:-}
+  [ -n "$place" ] || fail "no place known for dialog control $1"
+  echo "$place"
 }
 
 # Prints a visible "Sonabar" window other than the ids given (e.g. an error box over it).
