@@ -11,26 +11,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/desktop-session.sh"
 source "$here/settings-file.sh"
 source "$here/failed-save.sh"
+source "$here/settings-dialog.sh"
 
 program=${1:?usage: settings-disk-full-ok.sh PROGRAM}
-
-# The dialog's OK button, in its client area.
-readonly OK_BUTTON_X=297 OK_BUTTON_Y=484
-
-# Waits for a visible "Sonabar" window other than those given, and prints its id.
-other_sonabar_window() {
-  local deadline=$((SECONDS + 10)) id
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    for id in $(xdotool_here search --onlyvisible --name "$FAILED_SAVE_BOX_NAME" 2>/dev/null || true); do
-      [[ " $* " == *" $id "* ]] || {
-        echo "$id"
-        return 0
-      }
-    done
-    sleep 0.1
-  done
-  return 1
-}
 
 session_begin
 failed_save_traps
@@ -46,10 +29,9 @@ readings_wait 20
 dd if=/dev/zero of="$SESSION_DIR/config/filler" bs=4k 2>/dev/null || true
 
 # A right-button press on the meter opens the dialog; its OK saves.
-xdotool_here mousemove --window "$meter" 60 200 click 3
-dialog=$(other_sonabar_window) || fail "the settings dialog did not open"
-xdotool_here mousemove --window "$dialog" "$OK_BUTTON_X" "$OK_BUTTON_Y" click 1
-box=$(other_sonabar_window "$dialog") || fail "no error box for the failed save at \"OK\""
+dialog=$(dialog_open "$meter")
+dialog_click "$dialog" Button1
+box=$(dialog_wait_other "$dialog") || fail "no error box for the failed save at \"OK\""
 sleep 0.5
 red=$(colour_pixels "$box" red)
 [ -z "$red" ] || [ "$red" -ge 50 ] || fail "the error box shows no error icon"
