@@ -6,6 +6,9 @@
 # function names.
 #
 #   profile-meter.sh PROGRAM [SECONDS]
+#
+# PERF_FREQUENCY sets the samples per second (default 2000); raise it for a steadier picture
+# of a program that is idle most of the time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/e2e/desktop-session.sh"
@@ -36,7 +39,7 @@ switches >"$SESSION_DIR/switches.before"
 
 data=$SESSION_DIR/perf.data
 # A software clock: virtual machines often expose no cycle counter.
-perf record -q -e cpu-clock -F 2000 -p "$METER_PID" -o "$data" -- sleep "$window" 2>/dev/null
+perf record -q -e cpu-clock -F ${PERF_FREQUENCY:-2000} -p "$METER_PID" -o "$data" -- sleep "$window" 2>/dev/null
 switches >"$SESSION_DIR/switches.after"
 
 report() {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,10 +41,25 @@ class MessageWindow final : public WindowTarget {
   std::string WindowCaption() const override { return "wavein test"; }
   void SetStayOnTop(bool) override {}
 
+  // A device run by the waiting thread's own event loop posts only while that loop runs:
+  // `pump` runs it for up to the time given.
+  void SetPump(std::function<void(std::chrono::milliseconds)> pump) { pump_ = std::move(pump); }
+
   // The oldest message not yet taken, waiting for it up to `timeout`.
   std::optional<PostedMessage> Next(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
-    if (!arrived_.wait_for(lock, timeout, [this] { return !messages_.empty(); })) return {};
+    if (pump_) {
+      const auto deadline = std::chrono::steady_clock::now() + timeout;
+      while (messages_.empty() && std::chrono::steady_clock::now() < deadline) {
+        lock.unlock();
+        pump_(std::chrono::milliseconds(10));
+        lock.lock();
+      }
+    }
+    if (!arrived_.wait_for(lock, pump_ ? std::chrono::milliseconds(0) : timeout,
+                           [this] { return !messages_.empty(); })) {
+      return {};
+    }
     PostedMessage message = messages_.front();
     messages_.pop_front();
     return message;
@@ -67,6 +83,7 @@ class MessageWindow final : public WindowTarget {
 
  private:
   HWND hwnd_;
+  std::function<void(std::chrono::milliseconds)> pump_;
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<PostedMessage> messages_;

@@ -2,6 +2,7 @@
 // monitor is the default source, playing a tone of known level.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -68,10 +69,41 @@ class PulseWaveInTest : public testing::Test {
   std::map<WAVEHDR*, std::unique_ptr<WaveBuffer>> held_;
 };
 
-class ToneLevel : public PulseWaveInTest, public testing::WithParamInterface<double> {};
+// Where the device runs its connection: on a thread of its own (a program without windows),
+// or in the event loop of the thread that opens it, as the meter's window thread does.
+enum class Loop { OwnThread, WindowsEventLoop };
+
+class ToneLevel : public PulseWaveInTest,
+                  public testing::WithParamInterface<std::tuple<double, Loop>> {
+ protected:
+  void StartWindowsEventLoop() {
+    static int argc = 1;
+    static char name[] = "pulse_wavein_test";
+    static char* argv[] = {name, nullptr};
+    application_ = std::make_unique<QCoreApplication>(argc, argv);
+    window_.SetPump([](std::chrono::milliseconds most) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents,
+                                      static_cast<int>(most.count()));
+    });
+  }
+
+  void TearDown() override {
+    PulseWaveInTest::TearDown();
+    application_.reset();
+  }
+
+  std::unique_ptr<QCoreApplication> application_;
+};
+
+std::string ToneLevelName(const testing::TestParamInfo<ToneLevel::ParamType>& param) {
+  const auto [gain, loop] = param.param;
+  return "Minus" + std::to_string(static_cast<int>(-gain)) + "dB" +
+         (loop == Loop::OwnThread ? "OwnThread" : "WindowsEventLoop");
+}
 
 TEST_P(ToneLevel, RecordsTheToneAtItsLevelAndResetReturnsEveryBuffer) {
-  const double gain = GetParam();
+  const auto [gain, loop] = GetParam();
+  if (loop == Loop::WindowsEventLoop) StartWindowsEventLoop();
   ASSERT_TRUE(server_.PlayTone(gain));
   Open();
   EXPECT_TRUE(Client("pactl list source-outputs | grep -q 'application.name = \"Sonabar\"'"))
@@ -110,7 +142,10 @@ TEST_P(ToneLevel, RecordsTheToneAtItsLevelAndResetReturnsEveryBuffer) {
   EXPECT_FALSE(window_.Next(100ms).has_value()) << "nothing arrives after the close";
 }
 
-INSTANTIATE_TEST_SUITE_P(Gains, ToneLevel, testing::Values(-6.0, -20.0));
+INSTANTIATE_TEST_SUITE_P(GainsAndLoops, ToneLevel,
+                         testing::Combine(testing::Values(-6.0, -20.0),
+                                          testing::Values(Loop::OwnThread, Loop::WindowsEventLoop)),
+                         ToneLevelName);
 
 TEST_F(PulseWaveInTest, ServerDyingReturnsTheQueuedBuffersAndRefusesNewOnes) {
   ASSERT_TRUE(server_.PlayTone(-6));

@@ -1,33 +1,42 @@
 #include "platform/vcl/changed_rows.h"
 
 #include <QtGlobal>
+#include <algorithm>
+#include <cstdint>
 
 namespace vcl {
 
-QRect RowsToChange(const QImage& image, const QRect& area, QRgb rgb) {
+std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb) {
   const int ratio = qRound(image.devicePixelRatio());
   if (ratio < 1 || !qFuzzyCompare(image.devicePixelRatio(), static_cast<qreal>(ratio)) ||
       image.format() != QImage::Format_RGB32) {
-    return area;
+    return std::nullopt;
   }
   const QRect bounds = area & QRect(0, 0, image.width() / ratio, image.height() / ratio);
-  if (bounds.isEmpty()) return {};
+  if (bounds.isEmpty()) return QRect();
   const int fromX = bounds.left() * ratio;
-  const int toX = (bounds.right() + 1) * ratio;
-  const auto rowDiffers = [&](int y) {
+  const int width = bounds.width() * ratio;
+  const QRgb pixel = rgb | 0xff000000u;
+  int first = -1;
+  int last = -1;
+  for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+    bool changed = false;
     for (int dy = 0; dy < ratio; ++dy) {
-      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y * ratio + dy));
-      for (int x = fromX; x < toX; ++x) {
-        if (line[x] != rgb) return true;
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y * ratio + dy)) + fromX;
+      // No early exit, so the comparison runs over whole vectors.
+      std::uint32_t differs = 0;
+      for (int x = 0; x < width; ++x) differs |= line[x] ^ pixel;
+      if (differs != 0) {
+        std::fill_n(line, width, pixel);
+        changed = true;
       }
     }
-    return false;
-  };
-  int first = bounds.top();
-  while (first <= bounds.bottom() && !rowDiffers(first)) ++first;
-  if (first > bounds.bottom()) return {};
-  int last = bounds.bottom();
-  while (!rowDiffers(last)) --last;
+    if (changed) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  }
+  if (first < 0) return QRect();
   return QRect(bounds.left(), first, bounds.width(), last - first + 1);
 }
 

@@ -1,17 +1,19 @@
-// Which part of a fill would change the image: a canvas that is drawn over with what it
-// already shows (the meter repaints its whole bar columns on every buffer) pushes nothing.
+// Plain fills straight into the image, row by row, skipping rows that already show the
+// colour: the meter repaints its whole bar columns on every buffer, and only what changed
+// should reach the screen. Cheaper than a painter for the many small rectangles of a buffer.
 #pragma once
 
 #include <QImage>
 #include <QRect>
 #include <QRgb>
+#include <optional>
 
 namespace vcl {
 
-// The rows of `area` (client pixels) holding any pixel other than `rgb`, as one rectangle
-// across the area's columns; empty when every pixel already has it, or the area lies outside
-// the image. An image this cannot read exactly (a fractional pixel ratio, another format)
-// gives the whole area.
-QRect RowsToChange(const QImage& image, const QRect& area, QRgb rgb);
+// Fills `area` (client pixels) of the image with `rgb` and returns the rows it changed, as
+// one rectangle across the area's columns: empty when every pixel already had the colour
+// or the area lies outside the image. An image it cannot write exactly (a fractional pixel
+// ratio, another format) is left alone and gives nothing, for a painter to fill instead.
+std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb);
 
 }  // namespace vcl

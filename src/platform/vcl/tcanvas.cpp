@@ -18,8 +18,10 @@ void TCanvas::Fill(int left, int top, int width, int height, TColor color) {
   QRect area(left, top, width, height);
   // Outside painting only what changes is drawn and pushed to the screen.
   if (surface_.Clip() == nullptr) {
-    area = RowsToChange(surface_.Image(), area, ToQColor(color).rgb());
-    if (area.isEmpty()) return;
+    if (const auto changed = FillChangedRows(surface_.Image(), area, ToQColor(color).rgb())) {
+      if (!changed->isEmpty()) surface_.Changed(*changed);
+      return;
+    }
   }
   {
     // Whole pixel cells in client coordinates: at a device pixel ratio of 2 each becomes a

@@ -2,8 +2,10 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 #include "platform/winuser/winuser.h"
 
@@ -36,13 +38,13 @@ void Forget(pa_operation* operation) {
 
 class PulseDevice::Lock {
  public:
-  explicit Lock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-  ~Lock() { pa_threaded_mainloop_unlock(loop_); }
+  explicit Lock(PulseLoop& loop) : loop_(loop) { loop_.Lock(); }
+  ~Lock() { loop_.Unlock(); }
   Lock(const Lock&) = delete;
   Lock& operator=(const Lock&) = delete;
 
  private:
-  pa_threaded_mainloop* loop_;
+  PulseLoop& loop_;
 };
 
 struct PulseCallbacks {
@@ -50,14 +52,14 @@ struct PulseCallbacks {
     auto* device = static_cast<PulseDevice*>(userdata);
     const pa_context_state_t state = pa_context_get_state(context);
     if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) device->ConnectionLost();
-    pa_threaded_mainloop_signal(device->loop_, 0);
+    device->loop_.Signal();
   }
 
   static void StreamState(pa_stream* stream, void* userdata) {
     auto* device = static_cast<PulseDevice*>(userdata);
     const pa_stream_state_t state = pa_stream_get_state(stream);
     if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) device->ConnectionLost();
-    pa_threaded_mainloop_signal(device->loop_, 0);
+    device->loop_.Signal();
   }
 
   static void Read(pa_stream* stream, std::size_t, void* userdata) {
@@ -67,13 +69,13 @@ struct PulseCallbacks {
   static void SourceInfo(pa_context*, const pa_source_info* info, int, void* userdata) {
     auto* device = static_cast<PulseDevice*>(userdata);
     if (info != nullptr) device->sourceFound_ = true;
-    pa_threaded_mainloop_signal(device->loop_, 0);
+    device->loop_.Signal();
   }
 
   static void Timeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata) {
     auto* device = static_cast<PulseDevice*>(userdata);
     device->timedOut_ = true;
-    pa_threaded_mainloop_signal(device->loop_, 0);
+    device->loop_.Signal();
   }
 };
 
@@ -85,17 +87,16 @@ bool PulseDevice::WaitUntil(Done done) {
   timedOut_ = false;
   pa_time_event* timer = pa_context_rttime_new(context_, pa_rtclock_now() + kServerTimeout,
                                                PulseCallbacks::Timeout, this);
-  while (!done() && !timedOut_) pa_threaded_mainloop_wait(loop_);
-  if (timer != nullptr) pa_threaded_mainloop_get_api(loop_)->time_free(timer);
+  while (!done() && !timedOut_) loop_.Wait();
+  if (timer != nullptr) loop_.Api()->time_free(timer);
   return done();
 }
 
 MMRESULT PulseDevice::Connect() {
-  loop_ = pa_threaded_mainloop_new();
-  if (loop_ == nullptr) return MMSYSERR_NOMEM;
+  if (!loop_.Valid()) return MMSYSERR_NOMEM;
+  loop_.SetRestPlanner([this] { return RestBeforeNextBuffer(); });
   pa_proplist* properties = NamedProperties();
-  context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), kApplicationName,
-                                          properties);
+  context_ = pa_context_new_with_proplist(loop_.Api(), kApplicationName, properties);
   pa_proplist_free(properties);
   if (context_ == nullptr) return MMSYSERR_NOMEM;
   pa_context_set_state_callback(context_, PulseCallbacks::ContextState, this);
@@ -104,7 +105,7 @@ MMRESULT PulseDevice::Connect() {
   if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
     return MMSYSERR_NODRIVER;
   }
-  if (pa_threaded_mainloop_start(loop_) < 0) return MMSYSERR_NOMEM;
+  if (!loop_.Start()) return MMSYSERR_NOMEM;
   Lock lock(loop_);
   const bool settled = WaitUntil([this] {
     return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) ||
@@ -157,6 +158,7 @@ MMRESULT PulseDevice::OpenStream(const WAVEFORMATEX& format, std::size_t fragmen
     return state != PA_STREAM_CREATING && state != PA_STREAM_UNCONNECTED;
   });
   if (!settled || pa_stream_get_state(stream_) != PA_STREAM_READY) return MMSYSERR_ALLOCATED;
+  bytesPerSecond_ = format.nAvgBytesPerSec;
   open_ = true;
   return MMSYSERR_NOERROR;
 }
@@ -212,6 +214,7 @@ void PulseDevice::Recorded(pa_stream* stream) {
     if (pa_stream_peek(stream, &data, &size) < 0 || size == 0) return;
     // A hole (no data) is skipped; audio while stopped or with no buffer queued is dropped.
     if (data != nullptr && started_) {
+      largestBlock_ = std::max(largestBlock_, size);
       // Handed back once the queue's lock is released, so the program's next call does not
       // wait for it.
       WAVEHDR* filled = nullptr;
@@ -223,10 +226,34 @@ void PulseDevice::Recorded(pa_stream* stream) {
           last = &header->lpNext;
         });
       }
+      if (filled != nullptr) {
+        largestBlockBefore_ = std::exchange(largestBlock_, 0);
+        ++buffersFilled_;
+      }
       ReturnChain(filled);
     }
     pa_stream_drop(stream);
   }
+}
+
+// The server sends the audio in blocks as its source produces them, often several to a
+// buffer; waking for each costs more than measuring the buffer. The block holding the front
+// buffer's last byte is at most its missing bytes, rounded up to whole blocks, away, and the
+// event loop may sleep that long once all that arrived is read.
+PulseLoop::RestPlan PulseDevice::RestBeforeNextBuffer() {
+  const std::size_t block = std::max(largestBlock_, largestBlockBefore_);
+  if (!started_ || block == 0 || bytesPerSecond_ == 0) return {};
+  std::size_t missing = 0;
+  {
+    std::lock_guard lock(queueMutex_);
+    if (queue_.Empty()) return {};
+    const WAVEHDR& front = *queue_.Front();
+    missing = front.dwBufferLength - std::min(front.dwBytesRecorded, front.dwBufferLength);
+  }
+  const std::size_t blocks = (missing + block - 1) / block;
+  const auto audio = std::chrono::microseconds(
+      static_cast<std::int64_t>(blocks * block * 1'000'000 / bytesPerSecond_));
+  return {audio, buffersFilled_};
 }
 
 void PulseDevice::ConnectionLost() {
@@ -270,7 +297,7 @@ void PulseDevice::Return(WAVEHDR* header) {
 }
 
 void PulseDevice::Shutdown() {
-  if (loop_ == nullptr) return;
+  if (!loop_.Valid()) return;
   {
     Lock lock(loop_);
     open_ = false;
@@ -288,7 +315,5 @@ void PulseDevice::Shutdown() {
       context_ = nullptr;
     }
   }
-  pa_threaded_mainloop_stop(loop_);
-  pa_threaded_mainloop_free(loop_);
-  loop_ = nullptr;
+  loop_.Stop();
 }

@@ -1,14 +1,16 @@
-// One open wave-input device on the sound server: its own event thread, connection and
+// One open wave-input device on the sound server: its event loop, connection and
 // record stream, and the buffers the program has queued with it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 
 #include "platform/wavein/buffer_queue.h"
+#include "platform/wavein/pulse_loop.h"
 #include "platform/wavein/wavein.h"
 
-struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
 
@@ -40,7 +42,7 @@ class PulseDevice {
   HWAVEIN Handle() { return reinterpret_cast<HWAVEIN>(this); }
   HWND Window() const { return window_; }
 
-  // Disconnects and joins the event thread. Safe to call twice.
+  // Disconnects and ends the event loop. Safe to call twice.
   void Shutdown();
 
  private:
@@ -49,17 +51,20 @@ class PulseDevice {
   template <typename Done>
   bool WaitUntil(Done done);
   void Recorded(pa_stream* stream);
+  // With nothing to read: how much audio must still arrive before the block that completes
+  // the front buffer is here.
+  PulseLoop::RestPlan RestBeforeNextBuffer();
   void ConnectionLost();
   void ReturnAll();
   // Returns the headers linked through lpNext, oldest first.
   void ReturnChain(WAVEHDR* header);
   void Return(WAVEHDR* header);
 
-  // The server's callbacks, run on the event thread with its lock held.
+  // The server's callbacks, run by the event loop with its lock held.
   friend struct PulseCallbacks;
 
   const HWND window_;
-  pa_threaded_mainloop* loop_ = nullptr;
+  PulseLoop loop_;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
 
@@ -70,6 +75,11 @@ class PulseDevice {
   bool lost_ = false;
 
   // Guarded by the event loop's lock from here on.
+  std::size_t bytesPerSecond_ = 0;
+  // The largest block the server sent for this buffer and for the one before.
+  std::size_t largestBlock_ = 0;
+  std::size_t largestBlockBefore_ = 0;
+  std::uint64_t buffersFilled_ = 0;
   bool started_ = false;
   bool open_ = false;
   bool timedOut_ = false;

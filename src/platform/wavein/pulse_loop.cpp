@@ -1,0 +1,250 @@
+#include "platform/wavein/pulse_loop.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <pulse/mainloop.h>
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// Lateness allowed for a server whose clock runs a little slow, so that its block is there
+// when the loop wakes rather than a moment after.
+constexpr std::chrono::microseconds kRestSlack{2000};
+// Passes through the loop before the event loop gets a turn, when the server keeps it busy.
+constexpr int kMaxRoundsPerPass = 64;
+
+}  // namespace
+
+// Waits in the thread's event loop for what the loop found to wait for: the server's
+// sockets, or a time.
+class PulseLoop::EventLoopDriver {
+ public:
+  explicit EventLoopDriver(PulseLoop& loop) : loop_(loop) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { loop_.RunPass(false); });
+  }
+
+  void WaitForServer(const std::vector<pollfd>& fds, int timeoutMs) {
+    std::vector<Watch> wanted;
+    for (const pollfd& fd : fds) {
+      if ((fd.events & POLLIN) != 0) wanted.push_back({fd.fd, QSocketNotifier::Read});
+      if ((fd.events & POLLOUT) != 0) wanted.push_back({fd.fd, QSocketNotifier::Write});
+    }
+    if (wanted != watches_) Rewatch(std::move(wanted));
+    for (const auto& notifier : notifiers_) notifier->setEnabled(true);
+    if (timeoutMs >= 0) {
+      timer_.start(std::chrono::milliseconds(timeoutMs));
+    } else {
+      timer_.stop();
+    }
+  }
+
+  void SleepUntil(Clock::time_point wake) {
+    for (const auto& notifier : notifiers_) notifier->setEnabled(false);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now());
+    timer_.start(std::max(left, std::chrono::milliseconds(0)));
+  }
+
+ private:
+  struct Watch {
+    int fd;
+    QSocketNotifier::Type type;
+    bool operator==(const Watch&) const = default;
+  };
+
+  void Rewatch(std::vector<Watch> wanted) {
+    notifiers_.clear();
+    watches_ = std::move(wanted);
+    for (const Watch& watch : watches_) {
+      auto notifier = std::make_unique<QSocketNotifier>(watch.fd, watch.type);
+      QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                       [this] { loop_.RunPass(true); });
+      notifiers_.push_back(std::move(notifier));
+    }
+  }
+
+  PulseLoop& loop_;
+  QTimer timer_;
+  std::vector<Watch> watches_;
+  std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
+};
+
+PulseLoop::PulseLoop() : loop_(pa_mainloop_new()) {
+  if (loop_ != nullptr) pa_mainloop_set_poll_func(loop_, &PulseLoop::Poll, this);
+}
+
+PulseLoop::~PulseLoop() {
+  Stop();
+  if (loop_ != nullptr) pa_mainloop_free(loop_);
+}
+
+pa_mainloop_api* PulseLoop::Api() const { return pa_mainloop_get_api(loop_); }
+
+bool PulseLoop::Start() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  if (application != nullptr && application->thread() == QThread::currentThread()) {
+    driver_ = std::make_unique<EventLoopDriver>(*this);
+    return true;
+  }
+  try {
+    thread_ = std::thread([this] { RunThread(); });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  pthread_setname_np(thread_.native_handle(), "sonabar-audio");
+  return true;
+}
+
+void PulseLoop::Stop() {
+  driver_.reset();
+  if (!thread_.joinable()) return;
+  Lock();
+  pa_mainloop_quit(loop_, 0);
+  Unlock();
+  thread_.join();
+}
+
+void PulseLoop::Lock() {
+  {
+    std::lock_guard rest(restMutex_);
+    ++lockWaiters_;
+  }
+  restEnded_.notify_all();
+  mutex_.lock();
+  std::lock_guard rest(restMutex_);
+  --lockWaiters_;
+}
+
+void PulseLoop::Unlock() {
+  mutex_.unlock();
+  // In the event loop, what the caller asked of the server is sent at once, and the waits
+  // are armed anew for what it changed.
+  if (driver_ != nullptr && passLocks_ == 0) RunPass(false);
+}
+
+void PulseLoop::Wait() {
+  if (driver_ != nullptr) {
+    // Nobody else runs the loop: run it here until something happens.
+    pa_mainloop_iterate(loop_, 1, nullptr);
+    return;
+  }
+  std::unique_lock held(mutex_, std::adopt_lock);
+  signal_.wait(held);
+  held.release();
+}
+
+void PulseLoop::RunThread() {
+  std::lock_guard held(mutex_);
+  while (pa_mainloop_iterate(loop_, 1, nullptr) >= 0) {
+  }
+}
+
+void PulseLoop::RunPass(bool serverWoke) {
+  if (serverWoke) {
+    arrival_ = Clock::now();
+    arrivalKnown_ = true;
+  }
+  mutex_.lock();
+  ++passLocks_;
+  blocking_ = false;
+  bool idle = false;
+  for (int round = 0; round < kMaxRoundsPerPass && !idle; ++round) {
+    passIdle_ = false;
+    if (pa_mainloop_prepare(loop_, -1) < 0 || pa_mainloop_poll(loop_) < 0 ||
+        pa_mainloop_dispatch(loop_) < 0) {
+      // The loop has quit: nothing more to wait for.
+      blocking_ = true;
+      --passLocks_;
+      mutex_.unlock();
+      return;
+    }
+    idle = passIdle_;
+  }
+  blocking_ = true;
+  --passLocks_;
+  const RestPlan plan = idlePlan_;
+  mutex_.unlock();
+  if (driver_ == nullptr) return;
+  if (!idle) {
+    // Still busy: let the windows have a turn, then go on.
+    driver_->SleepUntil(Clock::now());
+    return;
+  }
+  Clock::time_point wake;
+  if (PlanRest(plan, Clock::now(), wake)) {
+    driver_->SleepUntil(wake);
+  } else {
+    driver_->WaitForServer(idleFds_, idleTimeoutMs_);
+  }
+}
+
+// Audio arrives in real time, so the awaited amount cannot be complete before it has played
+// since the last arrival. Sleeping until then, plus the slack, turns the several wake-ups of a
+// buffer sent in blocks into one. The schedule is kept from the planned times, not from when
+// the loop woke, so lateness does not add up; when the audio is later than planned the loop
+// waits for it and starts anew from there.
+bool PulseLoop::PlanRest(const RestPlan& plan, Clock::time_point now, Clock::time_point& wake) {
+  if (plan.audio <= std::chrono::microseconds::zero() || !arrivalKnown_ ||
+      plan.done == restedFor_) {
+    return false;
+  }
+  restedFor_ = plan.done;
+  const Clock::time_point expected = arrival_ + plan.audio;
+  // What is found waiting after the rest is taken to have arrived as planned.
+  arrival_ = expected;
+  wake = expected + kRestSlack;
+  return wake > now;
+}
+
+// Called by the loop with the lock held, when it is about to wait for the server.
+int PulseLoop::Poll(pollfd* fds, unsigned long count, int timeoutMs, void* userdata) {
+  auto* self = static_cast<PulseLoop*>(userdata);
+  const RestPlan plan = self->planner_ ? self->planner_() : RestPlan{};
+  // Whatever has arrived is read first; only an idle loop rests or waits.
+  int result = poll(fds, count, 0);
+  if (result != 0 || timeoutMs == 0) return result;
+
+  if (!self->blocking_) {
+    // In the event loop: the pass ends here and the event loop does the waiting.
+    self->passIdle_ = true;
+    self->idleFds_.assign(fds, fds + count);
+    self->idleTimeoutMs_ = timeoutMs;
+    self->idlePlan_ = plan;
+    return 0;
+  }
+
+  self->mutex_.unlock();
+  const Clock::time_point now = Clock::now();
+  Clock::time_point wake;
+  if (self->PlanRest(plan, now, wake)) {
+    if (timeoutMs > 0) wake = std::min(wake, now + std::chrono::milliseconds(timeoutMs));
+    {
+      std::unique_lock lock(self->restMutex_);
+      self->restEnded_.wait_until(lock, wake, [self] { return self->lockWaiters_ > 0; });
+    }
+    if (timeoutMs > 0) {
+      const auto rested =
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - now).count();
+      timeoutMs = static_cast<int>(std::max<std::int64_t>(0, timeoutMs - rested));
+    }
+    result = poll(fds, count, 0);
+  }
+  if (result == 0) {
+    result = poll(fds, count, timeoutMs);
+    if (result > 0) {
+      self->arrival_ = Clock::now();
+      self->arrivalKnown_ = true;
+    }
+  }
+  self->mutex_.lock();
+  return result;
+}
