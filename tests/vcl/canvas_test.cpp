@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QTest>
+#include <functional>
 #include <vector>
 
 #include "platform/vcl/native.h"
@@ -137,6 +138,65 @@ TEST_F(CanvasTest, DrawingFromCodeStaysOnScreenUntilARepaintCoversIt) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return paints_ > paintsBefore; }, 5000));
   EXPECT_EQ(Pixel(50, 200), kGray);
   EXPECT_EQ(Shown(50, 200), kGray);
+  NativeWidget(form_)->removeEventFilter(&spy);
+}
+
+// The meter draws each buffer in layers inside the buffer's message: a row may change and
+// change back before the handler returns, and only what then differs reaches the screen.
+TEST_F(CanvasTest, DrawingInAPostedMessageReachesTheScreenOnlyWhereItEndsUpDifferent) {
+  std::vector<QRect> pushed;
+  struct PaintSpy : QObject {
+    std::vector<QRect>* rects;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) {
+        rects->push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
+      }
+      return false;
+    }
+  } spy;
+  spy.rects = &pushed;
+  constexpr UINT kDraw = 0x8001;
+  std::function<void()> draw;
+  form_.SetMessageHandler(kDraw, [&draw](vcl::TMessage&) { draw(); });
+  vcl::TCanvas& canvas = *form_.Canvas();
+  const auto fill = [&canvas](vcl::TColor color, int top, int bottom) {
+    canvas.Brush()->SetColor(color);
+    canvas.FillRect(Rect(44, top, 64, bottom));
+  };
+  const auto handle = [&](std::function<void()> drawing) {
+    draw = std::move(drawing);
+    pushed.clear();
+    form_.PostWindowMessage(kDraw, 0, 0);
+    QTest::qWait(60);
+  };
+  NativeWidget(form_)->installEventFilter(&spy);
+
+  // A red bar with a white marker on row 100, as one buffer draws it.
+  handle([&] {
+    fill(vcl::clRed, 60, 316);
+    fill(vcl::clWhite, 100, 101);
+  });
+  ASSERT_EQ(pushed.size(), 1u);
+  EXPECT_EQ(pushed.front(), QRect(44, 60, 20, 256));
+  EXPECT_EQ(Shown(50, 100), kWhite);
+  EXPECT_EQ(Shown(50, 200), kRed);
+
+  // The same buffer again: the bar covers the marker and the marker comes back.
+  handle([&] {
+    fill(vcl::clRed, 60, 316);
+    fill(vcl::clWhite, 100, 101);
+  });
+  EXPECT_TRUE(pushed.empty()) << "nothing differs, nothing is pushed";
+
+  // The marker moves down two rows: just the two rows it left and reached.
+  handle([&] {
+    fill(vcl::clRed, 60, 316);
+    fill(vcl::clWhite, 102, 103);
+  });
+  ASSERT_EQ(pushed.size(), 1u);
+  EXPECT_EQ(pushed.front(), QRect(44, 100, 20, 3));
+  EXPECT_EQ(Shown(50, 100), kRed);
+  EXPECT_EQ(Shown(50, 102), kWhite);
   NativeWidget(form_)->removeEventFilter(&spy);
 }
 

@@ -17,6 +17,11 @@ class CanvasSurface {
   virtual const QRegion* Clip() const = 0;
   // A part of the image changed and should reach the screen.
   virtual void Changed(const QRect& rect) = 0;
+  // Whether the surface is gathering changes row by row: then a plain fill reports each
+  // image row before it first changes it, instead of calling Changed, and only the rows
+  // that end up different reach the screen.
+  virtual bool GathersRows() const = 0;
+  virtual void RowWillChange(int imageRow) = 0;
 };
 
 }  // namespace vcl

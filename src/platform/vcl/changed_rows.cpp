@@ -6,7 +6,8 @@
 
 namespace vcl {
 
-std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb) {
+std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb,
+                                     const std::function<void(int imageRow)>& beforeChange) {
   const int ratio = qRound(image.devicePixelRatio());
   if (ratio < 1 || !qFuzzyCompare(image.devicePixelRatio(), static_cast<qreal>(ratio)) ||
       image.format() != QImage::Format_RGB32) {
@@ -27,6 +28,7 @@ std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb)
       std::uint32_t differs = 0;
       for (int x = 0; x < width; ++x) differs |= line[x] ^ pixel;
       if (differs != 0) {
+        if (beforeChange) beforeChange(y * ratio + dy);
         std::fill_n(line, width, pixel);
         changed = true;
       }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRgb>
+#include <functional>
 #include <optional>
 
 namespace vcl {
@@ -14,6 +15,8 @@ namespace vcl {
 // one rectangle across the area's columns: empty when every pixel already had the colour
 // or the area lies outside the image. An image it cannot write exactly (a fractional pixel
 // ratio, another format) is left alone and gives nothing, for a painter to fill instead.
-std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb);
+// `beforeChange`, when given, hears of each image row just before it is written.
+std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb,
+                                     const std::function<void(int imageRow)>& beforeChange = {});
 
 }  // namespace vcl

@@ -54,11 +54,26 @@ FormWidget::FormWidget(TForm& form, Qt::WindowFlags flags) : QWidget(nullptr, fl
 bool FormWidget::event(QEvent* event) {
   if (event->type() == WindowMessageEvent::EventType()) {
     TMessage message = static_cast<WindowMessageEvent*>(event)->Message();
-    form_.DispatchMessage(message);
+    DispatchGathered(message);
     return true;
   }
   if (event->type() == QEvent::WindowActivate) form_.HandleActivation();
   return QWidget::event(event);
+}
+
+void FormWidget::DispatchGathered(TMessage& message) {
+  // A handler that runs a message loop of its own (an error box) has messages handled inside
+  // it: what the outer one drew so far is pushed first, and the rest of its drawing goes out
+  // as it happens.
+  if (rowChanges_.Active()) update(rowChanges_.End(image_));
+  rowChanges_.Begin();
+  struct PushWhenDone {
+    FormWidget& widget;
+    ~PushWhenDone() {
+      if (widget.rowChanges_.Active()) widget.update(widget.rowChanges_.End(widget.image_));
+    }
+  } push{*this};
+  form_.DispatchMessage(message);
 }
 
 void FormWidget::InvalidateAll() {
@@ -83,6 +98,7 @@ bool FormWidget::EnsureImage() {
     painter.drawImage(QPoint(0, 0), image_);
   }
   image_ = fresh;
+  rowChanges_.Drop();
   // A new image has never been through the paint handler.
   invalid_ = QRegion(rect());
   return true;

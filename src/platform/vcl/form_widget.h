@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/vcl/canvas_surface.h"
+#include "platform/vcl/row_changes.h"
 #include "platform/vcl/tform.h"
 
 namespace vcl {
@@ -40,6 +41,8 @@ class FormWidget : public QWidget, public CanvasSurface {
   QImage& Image() override;
   const QRegion* Clip() const override;
   void Changed(const QRect& rect) override;
+  bool GathersRows() const override { return rowChanges_.Active() && !painting_; }
+  void RowWillChange(int imageRow) override { rowChanges_.Save(image_, imageRow); }
 
  protected:
   bool event(QEvent* event) override;
@@ -51,6 +54,7 @@ class FormWidget : public QWidget, public CanvasSurface {
  private:
   // True when the image was made anew, at a new size or pixel ratio.
   bool EnsureImage();
+  void DispatchGathered(TMessage& message);
 
   TForm& form_;
   bool leftPressed_ = false;
@@ -58,6 +62,9 @@ class FormWidget : public QWidget, public CanvasSurface {
   QRegion invalid_;
   QRegion paintClip_;
   bool painting_ = false;
+  // What a posted message's handler draws (the meter's buffer) reaches the screen when the
+  // handler returns, and only where the image then differs from before.
+  RowChanges rowChanges_;
 };
 
 }  // namespace vcl

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/vcl/canvas_surface.h"
 #include "platform/vcl/changed_rows.h"
@@ -18,8 +19,14 @@ void TCanvas::Fill(int left, int top, int width, int height, TColor color) {
   QRect area(left, top, width, height);
   // Outside painting only what changes is drawn and pushed to the screen.
   if (surface_.Clip() == nullptr) {
-    if (const auto changed = FillChangedRows(surface_.Image(), area, ToQColor(color).rgb())) {
-      if (!changed->isEmpty()) surface_.Changed(*changed);
+    const bool gathered = surface_.GathersRows();
+    const auto changed = FillChangedRows(surface_.Image(), area, ToQColor(color).rgb(),
+                                         gathered ? std::function<void(int)>([this](int imageRow) {
+                                           surface_.RowWillChange(imageRow);
+                                         })
+                                                  : std::function<void(int)>());
+    if (changed) {
+      if (!gathered && !changed->isEmpty()) surface_.Changed(*changed);
       return;
     }
   }
