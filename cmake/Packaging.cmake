@@ -43,6 +43,8 @@ Calibration, decay, colours and a settings lock are kept per user.")
 # Library dependencies come from the binary itself (dpkg-shlibdeps, from dpkg-dev); the sound
 # server is what it records from, so it is recommended rather than required.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libcrypto is opened at run time (for the settings lock), so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
 # No maintainer scripts: the icon cache and the desktop database are refreshed by the file
 # triggers of the packages that own them, wherever those are installed.

@@ -1,4 +1,6 @@
-// The few cryptographic primitives the program needs, from OpenSSL's libcrypto.
+// The few cryptographic primitives the program needs, from OpenSSL's libcrypto, which is
+// loaded on first use: each raises std::runtime_error, naming the library, when it cannot
+// be loaded.
 #pragma once
 
 #include <cstddef>

@@ -2,15 +2,19 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFont>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/vcl/close_signals.h"
+#include "platform/vcl/font_faces.h"
 #include "platform/vcl/handler_guard.h"
+#include "platform/vcl/image_file.h"
 #include "platform/vcl/modal_loops.h"
 #include "platform/vcl/native.h"
 
@@ -73,6 +77,11 @@ void TApplication::Initialize() {
   }
   // The main form decides when the program ends, not the last window to close.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Text without a font of its own (message boxes) in the face the forms' designed fonts are
+  // drawn with, so one face serves the whole program.
+  QFont face = QApplication::font();
+  face.setFamily(InstalledFace("MS Sans Serif"));
+  QApplication::setFont(face);
 
   // Signals and the session's logout ask the main form to close, like its close box.
   auto requestClose = [this] {
@@ -95,7 +104,8 @@ void TApplication::SetTitle(const std::string& title) { impl_->title = title; }
 
 void TApplication::SetIcon(const std::string& imagePath) {
   Initialize();
-  QApplication::setWindowIcon(QIcon(QString::fromStdString(imagePath)));
+  const QImage image = ReadImageFile(QString::fromStdString(imagePath));
+  if (!image.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 
 TForm* TApplication::MainForm() const { return impl_->mainForm; }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/vcl/control_impl.h"
+#include "platform/vcl/image_file.h"
 #include "platform/vcl/text_widget.h"
 
 namespace vcl {
@@ -15,11 +16,9 @@ TImage::TImage(TWinControl* parent)
 }
 
 void TImage::LoadFromFile(const std::string& imagePath) {
-  QPixmap picture;
-  if (!picture.load(QString::fromStdString(imagePath))) {
-    throw std::runtime_error("Cannot load the picture '" + imagePath + "'");
-  }
-  static_cast<TextWidget&>(*Base().widget).setPixmap(picture);
+  const QImage picture = ReadImageFile(QString::fromStdString(imagePath));
+  if (picture.isNull()) throw std::runtime_error("Cannot load the picture '" + imagePath + "'");
+  static_cast<TextWidget&>(*Base().widget).setPixmap(QPixmap::fromImage(picture));
 }
 
 }  // namespace vcl
