@@ -7,6 +7,20 @@
 namespace sonabar {
 
 void CreateMeterForms(MeterForms& forms, RegistryBackend& registry, DisplayChoice display) {
+  // The dialog is made when it is first opened: a meter left running all day need not keep
+  // a window it may never show. Until then the cycle reads the stored texts.
+  const auto dialog = [&forms, &registry]() -> TForm2* {
+    if (forms.Form2 == nullptr) {
+      TForm1* meter = forms.Form1;
+      vcl::Application->CreateForm(
+          forms.Form2,
+          SettingsDialogParts{.settings = meter->Settings,
+                              .registry = registry,
+                              .setScaleLabels = [meter] { meter->Face.SetScaleLabels(); },
+                              .liveBoxes = &forms.boxes});
+    }
+    return forms.Form2;
+  };
   vcl::Application->CreateForm(forms.Form1,
                                MeterWindowParts{
                                    .registry = registry,
@@ -17,17 +31,9 @@ void CreateMeterForms(MeterForms& forms, RegistryBackend& registry, DisplayChoic
                                          if (forms.Form2 != nullptr)
                                            forms.Form2->WriteStoredTexts();
                                        },
-                                   .openSettings =
-                                       [&forms] {
-                                         if (forms.Form2 != nullptr) forms.Form2->OpenSettings();
-                                       },
+                                   .openSettings = [dialog] { dialog()->OpenSettings(); },
                                });
-  TForm1* meter = forms.Form1;
-  vcl::Application->CreateForm(
-      forms.Form2, SettingsDialogParts{.settings = meter->Settings,
-                                       .registry = registry,
-                                       .setScaleLabels = [meter] { meter->Face.SetScaleLabels(); },
-                                       .liveBoxes = &forms.boxes});
+  forms.boxes.UseStoredTexts(&forms.Form1->Settings);
 }
 
 }  // namespace sonabar

@@ -1,5 +1,6 @@
 // The program's two windows, created and joined as the program runs them: the meter window
-// first, then its settings dialog, whose boxes the meter's cycle reads.
+// at the start, its settings dialog (whose boxes the meter's cycle reads) when it is first
+// opened.
 #pragma once
 
 #include "app/meter_window.h"
@@ -15,7 +16,8 @@ struct MeterForms {
   TForm2* Form2 = nullptr;
 };
 
-// Creates both windows through the application object, which owns them from then on.
+// Creates the meter window, and makes the dialog on the first right-button press, through the
+// application object, which owns them from then on. `forms` must outlive the run.
 // `display`, when given, takes the place of the meter window's own drawing (tests).
 void CreateMeterForms(MeterForms& forms, RegistryBackend& registry, DisplayChoice display = {});
 

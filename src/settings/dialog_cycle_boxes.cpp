@@ -1,6 +1,7 @@
 #include "settings/dialog_cycle_boxes.h"
 
 #include "platform/vcl/vcl_types.h"
+#include "settings/meter_settings.h"
 #include "settings/settings_dialog.h"
 
 namespace {
@@ -10,7 +11,8 @@ vcl::TColor MarkFor(bool convertible) { return convertible ? vcl::clWindow : vcl
 }  // namespace
 
 std::string DialogCycleBoxes::CalibrationText() {
-  return dialog_ != nullptr ? dialog_->Edit1.Text() : " 0";
+  if (dialog_ != nullptr) return dialog_->Edit1.Text();
+  return stored_ != nullptr ? stored_->cal : " 0";
 }
 
 void DialogCycleBoxes::MarkCalibrationBox(bool convertible) {
@@ -22,7 +24,8 @@ void DialogCycleBoxes::SetHeadroomCaption(const std::string& caption) {
 }
 
 std::string DialogCycleBoxes::DecayText() {
-  return dialog_ != nullptr ? dialog_->Edit2.Text() : " 2";
+  if (dialog_ != nullptr) return dialog_->Edit2.Text();
+  return stored_ != nullptr ? stored_->decay : " 2";
 }
 
 void DialogCycleBoxes::MarkDecayBox(bool convertible) {

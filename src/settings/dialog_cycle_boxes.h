@@ -1,6 +1,7 @@
 // The settings dialog's calibration box, headroom label and decay box as the metering cycle
-// reads and marks them on every buffer. The meter window is created before the dialog, so it
-// gets this object first and the dialog attaches itself once it exists.
+// reads and marks them on every buffer. The dialog is made when the user first opens it, so
+// the meter window gets this object first and the dialog attaches itself once it exists;
+// until then the boxes hold the stored texts, and those are what the cycle reads.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "metering/cycle_interfaces.h"
 
 class TForm2;
+struct MeterSettings;
 
 class DialogCycleBoxes final : public sonabar::CycleBoxes {
  public:
@@ -18,7 +20,11 @@ class DialogCycleBoxes final : public sonabar::CycleBoxes {
     if (dialog_ == dialog) dialog_ = nullptr;
   }
 
-  // Without a dialog: the boxes' starting texts, and marks go nowhere.
+  // The stored texts the boxes would hold while there is no dialog; without them the boxes'
+  // designed starting texts.
+  void UseStoredTexts(const MeterSettings* settings) { stored_ = settings; }
+
+  // Without a dialog: the stored (or starting) texts, and marks go nowhere.
   std::string CalibrationText() override;
   void MarkCalibrationBox(bool convertible) override;
   void SetHeadroomCaption(const std::string& caption) override;
@@ -27,4 +33,5 @@ class DialogCycleBoxes final : public sonabar::CycleBoxes {
 
  private:
   TForm2* dialog_ = nullptr;
+  const MeterSettings* stored_ = nullptr;
 };

@@ -67,6 +67,32 @@ class MeterFormsTest : public ::testing::Test {
   MeterForms forms;
 };
 
+// The dialog is made on its first opening; until then the cycle reads the stored texts that
+// its boxes would hold.
+class MeterFormsWithStoredCalibrationTest : public MeterFormsTest {
+ protected:
+  void SetUp() override {
+    MeterSettings stored;
+    LoadSettings(stored, registry);
+    stored.cal = "-18";
+    SaveSettings(stored, registry, false, "");
+    MeterFormsTest::SetUp();
+  }
+};
+
+TEST_F(MeterFormsWithStoredCalibrationTest, TheStoredCalibrationActsBeforeTheDialogIsEverMade) {
+  std::string reading;
+  Soon([&] {
+    ReturnHalfScaleBuffer();
+    EXPECT_TRUE(WaitUntil([&] { return forms.Form1->Face.ReadingL.Caption() == "  12.0"; }));
+    reading = forms.Form1->Face.ReadingL.Caption();
+    forms.Form1->Close();
+  });
+  vcl::Application->Run();
+  EXPECT_EQ(reading, "  12.0");
+  EXPECT_EQ(forms.Form2, nullptr) << "the dialog waits until it is opened";
+}
+
 TEST_F(MeterFormsTest, LeftPressDoesNotOpenTheDialogRightPressDoes) {
   bool dialogOpened = false;
   Soon([&] {
