@@ -26,6 +26,24 @@ constexpr QRgb kGray = 0xFF808080;
 constexpr QRgb kRed = 0xFFFF0000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
+// Records the bounding rectangle of every paint a widget it filters receives: what reached
+// the screen.
+class PaintSpy : public QObject {
+ public:
+  explicit PaintSpy(std::vector<QRect>& rects) : rects_(rects) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      rects_.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
+    }
+    return false;
+  }
+
+ private:
+  std::vector<QRect>& rects_;
+};
+
 class CanvasTest : public VclTest {
  protected:
   CanvasTest() {
@@ -113,16 +131,7 @@ TEST_F(CanvasTest, LinesLeaveOutTheirEndPointAndTheNextLineStartsThere) {
 
 TEST_F(CanvasTest, DrawingFromCodeStaysOnScreenUntilARepaintCoversIt) {
   std::vector<QRect> pushed;
-  struct PaintSpy : QObject {
-    std::vector<QRect>* rects;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) {
-        rects->push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
-      }
-      return false;
-    }
-  } spy;
-  spy.rects = &pushed;
+  PaintSpy spy(pushed);
   NativeWidget(form_)->installEventFilter(&spy);
   const int paintsBefore = paints_;
 
@@ -145,16 +154,7 @@ TEST_F(CanvasTest, DrawingFromCodeStaysOnScreenUntilARepaintCoversIt) {
 // change back before the handler returns, and only what then differs reaches the screen.
 TEST_F(CanvasTest, DrawingInAPostedMessageReachesTheScreenOnlyWhereItEndsUpDifferent) {
   std::vector<QRect> pushed;
-  struct PaintSpy : QObject {
-    std::vector<QRect>* rects;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) {
-        rects->push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
-      }
-      return false;
-    }
-  } spy;
-  spy.rects = &pushed;
+  PaintSpy spy(pushed);
   constexpr UINT kDraw = 0x8001;
   std::function<void()> draw;
   form_.SetMessageHandler(kDraw, [&draw](vcl::TMessage&) { draw(); });
@@ -169,30 +169,27 @@ TEST_F(CanvasTest, DrawingInAPostedMessageReachesTheScreenOnlyWhereItEndsUpDiffe
     form_.PostWindowMessage(kDraw, 0, 0);
     QTest::qWait(60);
   };
+  // One buffer's drawing: a red bar, then a white marker over it.
+  const auto drawBuffer = [&](int markerRow) {
+    handle([&fill, markerRow] {
+      fill(vcl::clRed, 60, 316);
+      fill(vcl::clWhite, markerRow, markerRow + 1);
+    });
+  };
   NativeWidget(form_)->installEventFilter(&spy);
 
-  // A red bar with a white marker on row 100, as one buffer draws it.
-  handle([&] {
-    fill(vcl::clRed, 60, 316);
-    fill(vcl::clWhite, 100, 101);
-  });
+  drawBuffer(100);
   ASSERT_EQ(pushed.size(), 1u);
   EXPECT_EQ(pushed.front(), QRect(44, 60, 20, 256));
   EXPECT_EQ(Shown(50, 100), kWhite);
   EXPECT_EQ(Shown(50, 200), kRed);
 
   // The same buffer again: the bar covers the marker and the marker comes back.
-  handle([&] {
-    fill(vcl::clRed, 60, 316);
-    fill(vcl::clWhite, 100, 101);
-  });
+  drawBuffer(100);
   EXPECT_TRUE(pushed.empty()) << "nothing differs, nothing is pushed";
 
   // The marker moves down two rows: just the two rows it left and reached.
-  handle([&] {
-    fill(vcl::clRed, 60, 316);
-    fill(vcl::clWhite, 102, 103);
-  });
+  drawBuffer(102);
   ASSERT_EQ(pushed.size(), 1u);
   EXPECT_EQ(pushed.front(), QRect(44, 100, 20, 3));
   EXPECT_EQ(Shown(50, 100), kRed);
