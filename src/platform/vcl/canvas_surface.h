@@ -19,9 +19,10 @@ class CanvasSurface {
   virtual void Changed(const QRect& rect) = 0;
   // Whether the surface is gathering changes row by row: then a plain fill reports each
   // image row before it first changes it, instead of calling Changed, and only the rows
-  // that end up different reach the screen.
+  // that end up different reach the screen. A row the surface could not keep (false) makes
+  // the fill report its change with Changed after all.
   virtual bool GathersRows() const = 0;
-  virtual void RowWillChange(int imageRow) = 0;
+  virtual bool RowWillChange(int imageRow) = 0;
 };
 
 }  // namespace vcl

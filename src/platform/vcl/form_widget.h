@@ -42,7 +42,7 @@ class FormWidget : public QWidget, public CanvasSurface {
   const QRegion* Clip() const override;
   void Changed(const QRect& rect) override;
   bool GathersRows() const override { return rowChanges_.Active() && !painting_; }
-  void RowWillChange(int imageRow) override { rowChanges_.Save(image_, imageRow); }
+  bool RowWillChange(int imageRow) override { return rowChanges_.Save(image_, imageRow); }
 
  protected:
   bool event(QEvent* event) override;

@@ -10,18 +10,20 @@ void RowChanges::Begin() {
   saved_ = 0;
 }
 
-void RowChanges::Save(const QImage& image, int imageRow) {
-  if (!active_) return;
+bool RowChanges::Save(const QImage& image, int imageRow) {
+  if (!active_) return false;
   const auto end = rows_.begin() + static_cast<std::ptrdiff_t>(saved_);
   if (std::any_of(rows_.begin(), end,
                   [imageRow](const SavedRow& s) { return s.row == imageRow; })) {
-    return;
+    return true;
   }
+  if (saved_ == kMostRows) return false;
   if (saved_ == rows_.size()) rows_.emplace_back();
   SavedRow& saved = rows_[saved_++];
   saved.row = imageRow;
   const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(imageRow));
   saved.pixels.assign(line, line + image.width());
+  return true;
 }
 
 QRegion RowChanges::End(const QImage& image) {

@@ -15,8 +15,10 @@ class RowChanges {
  public:
   void Begin();
   bool Active() const { return active_; }
-  // Before the first change to an image row in this batch: keeps the row as it was.
-  void Save(const QImage& image, int imageRow);
+  // Before the first change to an image row in this batch: keeps the row as it was. False
+  // when the batch already keeps as many rows as it may (a redraw of most of the window): the
+  // caller then reports that change as a plain change.
+  bool Save(const QImage& image, int imageRow);
   // The image was made anew: what was kept no longer compares.
   void Drop() { saved_ = 0; }
   // Ends the batch: the parts of the rows (client pixels) that now differ from what was kept.
@@ -27,6 +29,10 @@ class RowChanges {
     int row = 0;
     std::vector<QRgb> pixels;
   };
+
+  // A buffer of the meter changes a few rows; the kept rows' storage stays for the next
+  // batch, so it is bounded.
+  static constexpr std::size_t kMostRows = 32;
 
   bool active_ = false;
   // The first `saved_` entries are this batch's; the rest keep their storage for the next.

@@ -19,14 +19,18 @@ void TCanvas::Fill(int left, int top, int width, int height, TColor color) {
   QRect area(left, top, width, height);
   // Outside painting only what changes is drawn and pushed to the screen.
   if (surface_.Clip() == nullptr) {
-    const bool gathered = surface_.GathersRows();
-    const auto changed = FillChangedRows(surface_.Image(), area, ToQColor(color).rgb(),
-                                         gathered ? std::function<void(int)>([this](int imageRow) {
-                                           surface_.RowWillChange(imageRow);
-                                         })
-                                                  : std::function<void(int)>());
+    // Rows the surface keeps need no report; any it could not keep make the fill report.
+    bool allKept = surface_.GathersRows();
+    std::function<void(int)> beforeChange;
+    if (allKept) {
+      beforeChange = [this, &allKept](int imageRow) {
+        allKept = surface_.RowWillChange(imageRow) && allKept;
+      };
+    }
+    const auto changed =
+        FillChangedRows(surface_.Image(), area, ToQColor(color).rgb(), beforeChange);
     if (changed) {
-      if (!gathered && !changed->isEmpty()) surface_.Changed(*changed);
+      if (!allKept && !changed->isEmpty()) surface_.Changed(*changed);
       return;
     }
   }
