@@ -37,6 +37,25 @@ cpu_ticks() {
   echo $((fields[11] + fields[12]))
 }
 
+# Sleeps the measuring window and prints, for each PID given, its CPU seconds per wall-clock
+# second over it, to four places.
+cpu_rates() {
+  local pid hz t0 t1
+  local -a before=()
+  hz=$(getconf CLK_TCK)
+  t0=$(now_ns)
+  for pid in "$@"; do before+=("$(cpu_ticks "$pid")"); done
+  sleep "$window"
+  t1=$(now_ns)
+  local i=0 rates=""
+  for pid in "$@"; do
+    rates+=$(awk -v ticks=$(($(cpu_ticks "$pid") - before[i])) -v hz="$hz" -v ns=$((t1 - t0)) \
+      'BEGIN { printf "%.4f ", ticks / hz / (ns / 1e9) }')
+    i=$((i + 1))
+  done
+  echo "${rates% }"
+}
+
 status_kib() {
   awk -v key="$2:" '$1 == key { print $2 }' /proc/"$1"/status
 }
@@ -78,47 +97,24 @@ measure() {
   done
   sleep "$SETTLE_SECONDS"
 
-  local hz t0 c0 x0 s0 t1 c1 x1 s1 rss hwm anon pss
-  hz=$(getconf CLK_TCK)
-  t0=$(now_ns)
-  c0=$(cpu_ticks "$METER_PID")
-  x0=$(cpu_ticks "$XVFB_PID")
-  s0=$(cpu_ticks "$SERVER_PID")
-  sleep "$window"
-  t1=$(now_ns)
-  c1=$(cpu_ticks "$METER_PID")
-  x1=$(cpu_ticks "$XVFB_PID")
-  s1=$(cpu_ticks "$SERVER_PID")
+  local cpu rss hwm anon pss
+  cpu=$(cpu_rates "$METER_PID" "$XVFB_PID" "$SERVER_PID")
   rss=$(status_kib "$METER_PID" VmRSS)
   hwm=$(status_kib "$METER_PID" VmHWM)
   anon=$(status_kib "$METER_PID" RssAnon)
   pss=$(awk '$1 == "Pss:" { print $2 }' /proc/"$METER_PID"/smaps_rollup)
   stop_process "$METER_PID" 50
   METER_PID=""
-  awk -v name="$name" -v ns=$((t1 - t0)) -v hz="$hz" -v c=$((c1 - c0)) -v x=$((x1 - x0)) \
-    -v s=$((s1 - s0)) -v rss="$rss" -v hwm="$hwm" -v anon="$anon" -v pss="$pss" \
+  awk -v name="$name" -v cpu="$cpu" -v rss="$rss" -v hwm="$hwm" -v anon="$anon" -v pss="$pss" \
     -v first=$((drawn_at - started)) 'BEGIN {
-      wall = ns / 1e9
-      printf "%s %.4f %.4f %.4f %.1f %.1f %.1f %.1f %.0f\n", name, c / hz / wall, x / hz / wall,
-        s / hz / wall, rss / 1024, hwm / 1024, anon / 1024, pss / 1024, first / 1e6
+      printf "%s %s %.1f %.1f %.1f %.1f %.0f\n", name, cpu, rss / 1024, hwm / 1024, anon / 1024,
+        pss / 1024, first / 1e6
     }' | tee -a "$results"
 }
 
 # The servers alone, with the tone playing and no meter.
 idle() {
-  local hz t0 x0 s0 t1 x1 s1
-  hz=$(getconf CLK_TCK)
-  t0=$(now_ns)
-  x0=$(cpu_ticks "$XVFB_PID")
-  s0=$(cpu_ticks "$SERVER_PID")
-  sleep "$window"
-  t1=$(now_ns)
-  x1=$(cpu_ticks "$XVFB_PID")
-  s1=$(cpu_ticks "$SERVER_PID")
-  awk -v ns=$((t1 - t0)) -v hz="$hz" -v x=$((x1 - x0)) -v s=$((s1 - s0)) 'BEGIN {
-      wall = ns / 1e9
-      printf "none 0 %.4f %.4f - - - - -\n", x / hz / wall, s / hz / wall
-    }' | tee -a "$results"
+  echo "none 0 $(cpu_rates "$XVFB_PID" "$SERVER_PID") - - - - -" | tee -a "$results"
 }
 
 session_begin

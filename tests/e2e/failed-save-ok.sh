@@ -25,13 +25,10 @@ window_manager_traps
 window_manager_start
 settings_seed left=321 top=123 showMS=0
 before=$(settings_fingerprint)
-"$PRIVATE_PULSE" tone "$PULSE_DIR" -6
-
-meter_start "$program"
+failed_save_meter_start "$program"
 meter=$(window_wait '^ Sonabar$' 10)
 [ -n "$meter" ] || fail "no meter window \" Sonabar\" on the screen"
 # Loaded as usual (which leaves the lock file in place); the lock is blocked from here on.
-readings_wait 20
 rm -f "$SETTINGS_FILE.lock"
 mkdir "$SETTINGS_FILE.lock"
 

@@ -43,6 +43,14 @@ failed_save_traps() {
   trap failed_save_end EXIT
 }
 
+# Starts PROGRAM metering a -6 dBFS tone and waits until it has measured its first buffers,
+# so its settings were loaded before the run breaks them.
+failed_save_meter_start() {
+  "$PRIVATE_PULSE" tone "$PULSE_DIR" -6
+  meter_start "$1"
+  readings_wait 20
+}
+
 # Asks the running meter to close and checks what follows; BEFORE is the settings
 # fingerprint to find again at the end, NAME names the screenshot.
 close_with_failed_save() {

@@ -20,12 +20,9 @@ failed_save_traps
 mount_or_skip -t tmpfs -o size=256k,mode=0700 sonabar-e2e-full "$SESSION_DIR/config"
 settings_seed left=321 top=123 showMS=0
 before=$(settings_fingerprint)
-"$PRIVATE_PULSE" tone "$PULSE_DIR" -6
-
-meter_start "$program"
+failed_save_meter_start "$program"
 meter=$(window_wait '^ Sonabar$' 10)
 [ -n "$meter" ] || fail "no meter window \" Sonabar\" on the screen"
-readings_wait 20
 dd if=/dev/zero of="$SESSION_DIR/config/filler" bs=4k 2>/dev/null || true
 
 # A right-button press on the meter opens the dialog; its OK saves.

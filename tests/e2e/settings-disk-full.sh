@@ -19,10 +19,7 @@ failed_save_traps
 mount_or_skip -t tmpfs -o size=256k,mode=0700 sonabar-e2e-full "$SESSION_DIR/config"
 settings_seed left=321 top=123 showMS=0
 before=$(settings_fingerprint)
-"$PRIVATE_PULSE" tone "$PULSE_DIR" -6
-
-meter_start "$program"
-readings_wait 20
+failed_save_meter_start "$program"
 # Fill it up; dd ends with "No space left on device", which is the point.
 dd if=/dev/zero of="$SESSION_DIR/config/filler" bs=4k 2>/dev/null || true
 [ "$(df --output=avail "$SESSION_DIR/config" | tail -n 1 | tr -d ' ')" -eq 0 ] ||

@@ -18,9 +18,6 @@ failed_save_traps
 settings_seed left=321 top=123 showMS=0
 mkdir "$SETTINGS_FILE.lock"
 before=$(settings_fingerprint)
-"$PRIVATE_PULSE" tone "$PULSE_DIR" -6
-
-meter_start "$program"
-readings_wait 20
+failed_save_meter_start "$program"
 close_with_failed_save "$before" lock-blocked
 echo "PASS: settings that cannot be locked: error box at close, exit code 0, file whole"

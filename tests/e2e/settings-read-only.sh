@@ -21,9 +21,6 @@ mount_or_skip --bind "$folder" "$folder"
 mount -o remount,bind,ro "$folder" || fail "the bind mount could not be made read-only"
 touch "$folder/probe" 2>/dev/null && fail "the read-only mount takes writes"
 before=$(settings_fingerprint)
-"$PRIVATE_PULSE" tone "$PULSE_DIR" -6
-
-meter_start "$program"
-readings_wait 20
+failed_save_meter_start "$program"
 close_with_failed_save "$before" read-only
 echo "PASS: read-only settings folder: error box at close, exit code 0, file whole"

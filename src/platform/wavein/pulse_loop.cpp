@@ -208,10 +208,10 @@ bool PulseLoop::PlanRest(const RestPlan& plan, Clock::time_point now, Clock::tim
 // Called by the loop with the lock held, when it is about to wait for the server.
 int PulseLoop::Poll(pollfd* fds, unsigned long count, int timeoutMs, void* userdata) {
   auto* self = static_cast<PulseLoop*>(userdata);
-  const RestPlan plan = self->planner_ ? self->planner_() : RestPlan{};
   // Whatever has arrived is read first; only an idle loop rests or waits.
   int result = poll(fds, count, 0);
   if (result != 0 || timeoutMs == 0) return result;
+  const RestPlan plan = self->planner_ ? self->planner_() : RestPlan{};
 
   if (!self->blocking_) {
     // In the event loop: the pass ends here and the event loop does the waiting.
