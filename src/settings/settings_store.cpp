@@ -7,15 +7,24 @@
 
 namespace {
 
-// A value that cannot be read takes its fallback.
+// A value that is missing (as on a first start) or cannot be read takes its fallback. A
+// missing one is asked about first rather than read and caught: unwinding brings in pages
+// of every library on the way, for nothing.
 template <typename T, typename Read>
-T ReadOr(Read read, T fallback) {
+T ReadOr(TRegistry& reg, const char* name, Read read, T fallback) {
+  if (!reg.ValueExists(name)) return fallback;
   try {
-    return read();
+    return read(reg, name);
   } catch (const ERegistryException&) {
     return fallback;
   }
 }
+
+std::string ReadText(TRegistry& reg, const char* name) { return reg.ReadString(name); }
+
+bool ReadFlag(TRegistry& reg, const char* name) { return reg.ReadBool(name); }
+
+int ReadNumber(TRegistry& reg, const char* name) { return reg.ReadInteger(name); }
 
 std::uint32_t ReadColour(TRegistry& reg, const char* name) {
   return static_cast<std::uint32_t>(reg.ReadInteger(name));
@@ -50,28 +59,24 @@ void LoadSettings(MeterSettings& settings, RegistryBackend& registry) {
   OpenedKey key(registry);
   if (key.opened()) {
     TRegistry& reg = key.reg();
-    auto text = [&](const char* name) { return [&reg, name] { return reg.ReadString(name); }; };
-    auto flag = [&](const char* name) { return [&reg, name] { return reg.ReadBool(name); }; };
-    auto number = [&](const char* name) { return [&reg, name] { return reg.ReadInteger(name); }; };
-    auto colour = [&](const char* name) { return [&reg, name] { return ReadColour(reg, name); }; };
     const std::uint32_t lime = 0x00FF00;
-    settings.cal = ReadOr(text("cal"), std::string());
-    settings.amber = ReadOr(flag("amber"), true);
-    settings.password = ReadOr(text("password"), std::string());
-    settings.decay = ReadOr(text("decay"), std::string("2"));
-    settings.OnTop = ReadOr(flag("OnTop"), false);
-    settings.PeakHold = ReadOr(flag("PeakHold"), false);
-    settings.dbScale = ReadOr(flag("dbScale"), false);
-    settings.Msix = ReadOr(flag("Msix"), true);
-    settings.Locked = ReadOr(flag("Locked"), false);
-    settings.ABLR = ReadOr(flag("ABLR"), false);
-    settings.Acolor = ReadOr(colour("Acolor"), lime);
-    settings.Bcolor = ReadOr(colour("Bcolor"), lime);
-    settings.Mcolor = ReadOr(colour("Mcolor"), lime);
-    settings.Scolor = ReadOr(colour("Scolor"), lime);
-    settings.showMS = ReadOr(flag("showMS"), true);
-    settings.left = ReadOr(number("left"), 200);
-    settings.top = ReadOr(number("top"), 200);
+    settings.cal = ReadOr(reg, "cal", ReadText, std::string());
+    settings.amber = ReadOr(reg, "amber", ReadFlag, true);
+    settings.password = ReadOr(reg, "password", ReadText, std::string());
+    settings.decay = ReadOr(reg, "decay", ReadText, std::string("2"));
+    settings.OnTop = ReadOr(reg, "OnTop", ReadFlag, false);
+    settings.PeakHold = ReadOr(reg, "PeakHold", ReadFlag, false);
+    settings.dbScale = ReadOr(reg, "dbScale", ReadFlag, false);
+    settings.Msix = ReadOr(reg, "Msix", ReadFlag, true);
+    settings.Locked = ReadOr(reg, "Locked", ReadFlag, false);
+    settings.ABLR = ReadOr(reg, "ABLR", ReadFlag, false);
+    settings.Acolor = ReadOr(reg, "Acolor", ReadColour, lime);
+    settings.Bcolor = ReadOr(reg, "Bcolor", ReadColour, lime);
+    settings.Mcolor = ReadOr(reg, "Mcolor", ReadColour, lime);
+    settings.Scolor = ReadOr(reg, "Scolor", ReadColour, lime);
+    settings.showMS = ReadOr(reg, "showMS", ReadFlag, true);
+    settings.left = ReadOr(reg, "left", ReadNumber, 200);
+    settings.top = ReadOr(reg, "top", ReadNumber, 200);
   }
   // Moved in whole: GCC 12 misreads a plain assignment of a literal here (-Wrestrict).
   if (settings.cal.empty()) settings.cal = std::string(" 0");

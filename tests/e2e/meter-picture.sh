@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The meter as a user sees it: recording a -6 dBFS tone, its window shows lit bars (a picture
-# is kept when SONABAR_E2E_ARTEFACTS names a folder); a SIGTERM then ends it with exit code 0.
-# The bars are looked for only where xwd and netpbm can read the pixels.
+# is kept when SONABAR_E2E_ARTEFACTS names a folder); drawing its window started none of the
+# toolkit's worker threads; a SIGTERM then ends it with exit code 0. The bars are looked for
+# only where xwd and netpbm can read the pixels.
 #
 #   meter-picture.sh PROGRAM
 set -euo pipefail
@@ -26,8 +27,15 @@ elif [ "$green" -lt 200 ]; then
   fail "the meter window shows no lit bars ($green green pixels)"
 fi
 
+# The toolkit's pool names its threads so; they would stay for half a minute, holding their
+# stacks and heaps, after the first full paint.
+if grep -qx "Thread (pooled)" /proc/"$METER_PID"/task/*/comm; then
+  fail "drawing the window started worker threads"
+fi
+
 kill -TERM "$METER_PID"
 meter_wait_exit 5
 [ "$METER_STATUS" -eq 0 ] || fail "exit code $METER_STATUS after SIGTERM, expected 0"
 meter_stderr_clean
-echo "PASS: the meter window showed lit bars${green:+ ($green green pixels)}; SIGTERM ended it with 0"
+echo "PASS: the meter window showed lit bars${green:+ ($green green pixels)}, no worker threads;" \
+  "SIGTERM ended it with 0"

@@ -18,12 +18,15 @@ std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb,
   const int fromX = bounds.left() * ratio;
   const int width = bounds.width() * ratio;
   const QRgb pixel = rgb | 0xff000000u;
+  // One detach for the whole fill, not one per row.
+  uchar* const bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
   int first = -1;
   int last = -1;
   for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
     bool changed = false;
     for (int dy = 0; dy < ratio; ++dy) {
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y * ratio + dy)) + fromX;
+      auto* line = reinterpret_cast<QRgb*>(bits + (y * ratio + dy) * stride) + fromX;
       // No early exit, so the comparison runs over whole vectors.
       std::uint32_t differs = 0;
       for (int x = 0; x < width; ++x) differs |= line[x] ^ pixel;
@@ -40,6 +43,14 @@ std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb,
   }
   if (first < 0) return QRect();
   return QRect(bounds.left(), first, bounds.width(), last - first + 1);
+}
+
+bool FillRegion(QImage& image, const QRegion& region, QRgb rgb) {
+  for (const QRect& part : region) {
+    // The image's fitness is checked before anything is written, so a refusal comes first.
+    if (!FillChangedRows(image, part, rgb)) return false;
+  }
+  return true;
 }
 
 }  // namespace vcl

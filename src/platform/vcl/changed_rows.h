@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QRgb>
 #include <functional>
 #include <optional>
@@ -18,5 +19,10 @@ namespace vcl {
 // `beforeChange`, when given, hears of each image row just before it is written.
 std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb,
                                      const std::function<void(int imageRow)>& beforeChange = {});
+
+// Fills every rectangle of `region` as above; false, with nothing written, for an image it
+// cannot write exactly. A painter would spread a fill of many rows over worker threads and
+// build span tables as large as the window for a clip of many rectangles.
+bool FillRegion(QImage& image, const QRegion& region, QRgb rgb);
 
 }  // namespace vcl

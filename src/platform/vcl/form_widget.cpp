@@ -5,9 +5,11 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "platform/vcl/changed_rows.h"
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/native.h"
 #include "platform/vcl/qt_color.h"
@@ -15,6 +17,10 @@
 namespace vcl {
 
 namespace {
+
+// Rows copied to the screen at a time: below the count at which Qt hands a copy to its
+// worker threads.
+constexpr int kRowsPerCopy = 64;
 
 TShiftState ShiftStateOf(const QMouseEvent& event) {
   unsigned flags = 0;
@@ -122,7 +128,7 @@ void FormWidget::paintEvent(QPaintEvent* event) {
   const QRegion redraw = exposed & invalid_;
   invalid_ -= redraw;
   if (!redraw.isEmpty()) {
-    {
+    if (!FillRegion(image_, redraw, ToQColor(form_.Color()).rgb())) {
       QPainter painter(&image_);
       painter.setClipRegion(redraw);
       painter.fillRect(rect(), ToQColor(form_.Color()));
@@ -143,10 +149,16 @@ void FormWidget::paintEvent(QPaintEvent* event) {
   }
   QPainter painter(this);
   const qreal ratio = image_.devicePixelRatio();
+  // Qt would spread a copy of many rows over a pool of worker threads, which then sit idle
+  // holding their stacks and heaps; bands keep it on this thread.
+  const int bandRows = std::max(1, qFloor(kRowsPerCopy / ratio));
   for (const QRect& part : exposed) {
-    painter.drawImage(
-        part, image_,
-        QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
+    for (int top = part.top(); top <= part.bottom(); top += bandRows) {
+      const QRect band(part.left(), top, part.width(), std::min(bandRows, part.bottom() - top + 1));
+      painter.drawImage(
+          band, image_,
+          QRectF(band.x() * ratio, band.y() * ratio, band.width() * ratio, band.height() * ratio));
+    }
   }
 }
 

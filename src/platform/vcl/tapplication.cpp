@@ -73,6 +73,9 @@ void TApplication::Initialize() {
     // the toolkit's X reader about once more per buffer; copying the rows over the socket
     // is cheaper. The user's own setting is kept.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    // Qt's own poll loop rather than GLib's: nothing here needs GLib's main context, and
+    // Qt's loop does less on each of the forty wake-ups a second and keeps fewer pages.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     impl_->ownedToolkit = std::make_unique<QApplication>(g_argc, g_argv);
   }
   // The main form decides when the program ends, not the last window to close.

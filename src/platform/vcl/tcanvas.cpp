@@ -16,10 +16,14 @@ TCanvas::~TCanvas() = default;
 
 void TCanvas::Fill(int left, int top, int width, int height, TColor color) {
   if (width <= 0 || height <= 0) return;
-  QRect area(left, top, width, height);
-  // Outside painting only what changes is drawn and pushed to the screen.
-  if (surface_.Clip() == nullptr) {
-    // Rows the surface keeps need no report; any it could not keep make the fill report.
+  const QRect area(left, top, width, height);
+  const QRgb rgb = ToQColor(color).rgb();
+  if (const QRegion* clip = surface_.Clip()) {
+    // Inside painting the paint itself brings the image to the screen.
+    if (FillRegion(surface_.Image(), *clip & area, rgb)) return;
+  } else {
+    // Outside painting only what changes is drawn and pushed to the screen. Rows the
+    // surface keeps need no report; any it could not keep make the fill report.
     bool allKept = surface_.GathersRows();
     std::function<void(int)> beforeChange;
     if (allKept) {
@@ -27,8 +31,7 @@ void TCanvas::Fill(int left, int top, int width, int height, TColor color) {
         allKept = surface_.RowWillChange(imageRow) && allKept;
       };
     }
-    const auto changed =
-        FillChangedRows(surface_.Image(), area, ToQColor(color).rgb(), beforeChange);
+    const auto changed = FillChangedRows(surface_.Image(), area, rgb, beforeChange);
     if (changed) {
       if (!allKept && !changed->isEmpty()) surface_.Changed(*changed);
       return;
