@@ -62,8 +62,8 @@ struct PulseCallbacks {
     device->loop_.Signal();
   }
 
-  static void Read(pa_stream* stream, std::size_t, void* userdata) {
-    static_cast<PulseDevice*>(userdata)->Recorded(stream);
+  static void Read(pa_stream* stream, std::size_t readable, void* userdata) {
+    static_cast<PulseDevice*>(userdata)->Recorded(stream, readable);
   }
 
   static void SourceInfo(pa_context*, const pa_source_info* info, int, void* userdata) {
@@ -207,11 +207,14 @@ bool PulseDevice::HasQueuedBuffers() {
   return !queue_.Empty();
 }
 
-void PulseDevice::Recorded(pa_stream* stream) {
-  while (pa_stream_readable_size(stream) > 0) {
+// Takes exactly what the library said is readable: every call into it costs a system call of
+// its own, and what arrives later brings a call of this again.
+void PulseDevice::Recorded(pa_stream* stream, std::size_t readable) {
+  while (readable > 0) {
     const void* data = nullptr;
     std::size_t size = 0;
     if (pa_stream_peek(stream, &data, &size) < 0 || size == 0) return;
+    readable -= std::min(size, readable);
     // A hole (no data) is skipped; audio while stopped or with no buffer queued is dropped.
     if (data != nullptr && started_) {
       largestBlock_ = std::max(largestBlock_, size);

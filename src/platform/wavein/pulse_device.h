@@ -50,7 +50,7 @@ class PulseDevice {
 
   template <typename Done>
   bool WaitUntil(Done done);
-  void Recorded(pa_stream* stream);
+  void Recorded(pa_stream* stream, std::size_t readable);
   // With nothing to read: how much audio must still arrive before the block that completes
   // the front buffer is here.
   PulseLoop::RestPlan RestBeforeNextBuffer();
