@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "platform/registry/file_registry_backend.h"
+#include "platform/registry/file/file_registry_backend.h"
 #include "settings/password_digest.h"
 #include "settings/settings_store.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/registry/reg_file.h"
+#include "platform/registry/file/reg_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Sonabar: a stereo peak programme meter for the desktop.
 
 #include "app/meter_forms.h"
-#include "platform/registry/file_registry_backend.h"
+#include "platform/registry/user_registry.h"
 #include "platform/vcl/tapplication.h"
 #include "settings/application_icon.h"
 

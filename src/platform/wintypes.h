@@ -1,15 +1,22 @@
 // The handful of Windows scalar types that the program's platform calls are written in.
-// A native Windows build gets them from <windows.h> instead of from here.
+// On Windows DWORD and LONG are the system's own (unsigned long and long), so records such
+// as WAVEHDR have the layout the system's calls expect; elsewhere they are 32 bits too.
 #pragma once
 
 #include <cstdint>
 
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
+#if defined(_WIN32)
+using DWORD = unsigned long;
+using LONG = long;
+#else
 using DWORD = std::uint32_t;
-using UINT = std::uint32_t;
-using BOOL = int;
 using LONG = std::int32_t;
+#endif
+static_assert(sizeof(DWORD) == 4 && sizeof(LONG) == 4);
+using UINT = unsigned int;
+using BOOL = int;
 using UINT_PTR = std::uintptr_t;
 using DWORD_PTR = std::uintptr_t;
 using WPARAM = std::uintptr_t;

@@ -1,7 +1,7 @@
 // Loading and saving MeterSettings under HKEY_CURRENT_USER\Software\Halvane\Sonabar\.
 //
-// The program passes UserRegistry() (platform/registry/file_registry_backend.h); tests pass
-// a MemoryRegistryBackend or a FileRegistryBackend on a temporary file.
+// The program passes UserRegistry() (platform/registry/user_registry.h); tests pass a
+// MemoryRegistryBackend, a settings file or the system registry.
 #pragma once
 
 #include <string>

@@ -112,7 +112,7 @@ class MeteringCycleTest : public ::testing::Test {
     return world.Take();
   }
 
-  static long Count(const std::vector<std::string>& log, const std::string& prefix) {
+  static std::ptrdiff_t Count(const std::vector<std::string>& log, const std::string& prefix) {
     return std::count_if(log.begin(), log.end(),
                          [&](const std::string& call) { return call.starts_with(prefix); });
   }

@@ -1,4 +1,4 @@
-#include "platform/registry/file_registry_backend.h"
+#include "platform/registry/file/file_registry_backend.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/registry/memory_registry_backend.h"
+#include "registry_stores.h"
 
 namespace {
 
@@ -38,7 +40,13 @@ Outcome Attempt(Read read) {
   }
 }
 
-TEST(TRegistryTest, ReadsTextAndNumbersOnlyInTheirOwnShapes) {
+// The rules hold for every store, the system's own included.
+class TRegistryStoreTest : public testing::TestWithParam<RegistryStoreKind> {};
+
+INSTANTIATE_TEST_SUITE_P(Stores, TRegistryStoreTest, testing::ValuesIn(RegistryStoresUnderTest()),
+                         [](const auto& param) { return param.param.name; });
+
+TEST_P(TRegistryStoreTest, ReadsTextAndNumbersOnlyInTheirOwnShapes) {
   const ReadCase cases[] = {
       {"missing", std::nullopt, std::string(), Raises{}},
       {"text", MakeStringValue(" 0"), std::string(" 0"), Raises{}},
@@ -56,10 +64,10 @@ TEST(TRegistryTest, ReadsTextAndNumbersOnlyInTheirOwnShapes) {
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
-    MemoryRegistryBackend backend;
-    if (c.stored) backend.Preset(kKey, "Value", *c.stored);
-    TRegistry reg(backend);
-    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    std::unique_ptr<ScratchStore> store = GetParam().make();
+    if (c.stored) store->Preset("Value", *c.stored);
+    TRegistry reg(store->Backend());
+    ASSERT_TRUE(reg.OpenKey(store->KeyPath(), true));
     EXPECT_EQ(Attempt([&] { return reg.ReadString("value"); }), c.asString);
     EXPECT_EQ(Attempt([&] { return reg.ReadInteger("VALUE"); }), c.asInteger);
     // A flag is a number that is not 0.
@@ -71,11 +79,17 @@ TEST(TRegistryTest, ReadsTextAndNumbersOnlyInTheirOwnShapes) {
   }
 }
 
-TEST(TRegistryTest, WritesReplaceDataAndTypeUnderAnyCaseOfTheName) {
-  MemoryRegistryBackend backend;
-  TRegistry reg(backend);
-  ASSERT_TRUE(reg.OpenKey("Software\\Halvane\\Sonabar\\", true));
-  EXPECT_EQ(reg.CurrentPath(), kKey);
+TEST_P(TRegistryStoreTest, WritesReplaceDataAndTypeUnderAnyCaseOfTheName) {
+  std::unique_ptr<ScratchStore> store = GetParam().make();
+  TRegistry reg(store->Backend());
+  ASSERT_TRUE(reg.OpenKey(store->KeyPath() + "\\", true));
+  EXPECT_EQ(reg.CurrentPath(), store->KeyPath());
+  reg.WriteString("cal",
+                  "\xE2\x88\x92"
+                  "12 dB \xC3\xA9");
+  EXPECT_EQ(reg.ReadString("CAL"),
+            "\xE2\x88\x92"
+            "12 dB \xC3\xA9");
   reg.WriteString("OnTop", "yes");
   EXPECT_EQ(reg.GetDataType("ontop"), TRegDataType::rdString);
   reg.WriteBool("ontop", true);

@@ -4,6 +4,8 @@
 //
 // Run under the private-server fixture (PULSE_SERVER, SONABAR_PULSE_DIR and
 // SONABAR_PRIVATE_PULSE set), or against any server with SONABAR_PULSE_DIR unset.
+//
+//   wavein_rate [SECONDS [LOWEST HIGHEST]]   fails too when the rate is outside the bounds
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
     waveInUnprepareHeader(device, message->Header(), sizeof(WAVEHDR));
     held.erase(message->Header());
     if (!queue()) return 1;
+#if !defined(_WIN32)
     if (arrivals.size() == 200 && latency.empty()) {
       // The server's view in steady state: the latency the source was configured to for
       // our fragments bounds how long a buffer's last sample waits before it is sent.
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
         pclose(pipe);
       }
     }
+#endif
   }
   waveInReset(device);
   while (auto message = window.NextData(0ms)) {
@@ -116,5 +120,10 @@ int main(int argc, char** argv) {
       "(one buffer is 24.94)\n",
       mean, gaps.front(), percentile(0.5), percentile(0.99), gaps.back());
   std::printf("sound server's sources:\n%s", latency.c_str());
+  if (argc > 3 && (rate < std::atof(argv[2]) || rate > std::atof(argv[3]))) {
+    std::fprintf(stderr, "wavein_rate: %.2f buffers per second is outside %s to %s\n", rate,
+                 argv[2], argv[3]);
+    return 1;
+  }
   return held.empty() ? 0 : 1;
 }

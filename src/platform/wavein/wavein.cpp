@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "platform/wavein/pulse_wavein.h"
 #include "platform/wavein/wavein_backend.h"
 
 namespace {
@@ -11,7 +10,7 @@ std::atomic<WaveInBackend*> installed{nullptr};
 
 WaveInBackend& Backend() {
   WaveInBackend* backend = installed.load(std::memory_order_acquire);
-  return backend != nullptr ? *backend : PulseWaveIn::Instance();
+  return backend != nullptr ? *backend : SystemWaveIn();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // tests can put a scripted device in its place (scripted_wavein.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/wintypes.h"
@@ -62,6 +63,12 @@ struct WAVEHDR {
   DWORD_PTR reserved;  // the device's
 };
 using LPWAVEHDR = WAVEHDR*;
+// The layout of the system's own record, which the Windows device writes into directly; the
+// Windows backend checks the system's side against the same numbers.
+static_assert(sizeof(void*) != 8 ||
+              (sizeof(WAVEHDR) == 48 && offsetof(WAVEHDR, dwBytesRecorded) == 12 &&
+               offsetof(WAVEHDR, dwFlags) == 24 && offsetof(WAVEHDR, lpNext) == 32 &&
+               offsetof(WAVEHDR, reserved) == 40));
 
 MMRESULT waveInOpen(LPHWAVEIN phwi, UINT uDeviceID, const WAVEFORMATEX* pwfx, DWORD_PTR dwCallback,
                     DWORD_PTR dwInstance, DWORD fdwOpen);

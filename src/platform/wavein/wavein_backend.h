@@ -16,6 +16,9 @@ class WaveInBackend {
   virtual MMRESULT Close(HWAVEIN hwi) = 0;
 };
 
-// Routes the waveIn* calls to `backend` until it is replaced; null puts the sound server
-// back. Returns the backend that was installed before.
+// The system's own device: the sound server on Linux, winmm on Windows.
+WaveInBackend& SystemWaveIn();
+
+// Routes the waveIn* calls to `backend` until it is replaced; null puts the system's
+// device back. Returns the backend that was installed before.
 WaveInBackend* InstallWaveInBackend(WaveInBackend* backend);

@@ -2,7 +2,8 @@
 #
 # sonabar_private_pulse_fixture(<fixture>) adds the CTest fixture <fixture>: one server that
 # starts before the first test requiring it and stops after the last. It sets <fixture>_ENV
-# in the caller to the environment those tests need, to be given as their ENVIRONMENT:
+# in the caller to the environment those tests need, to be given as their ENVIRONMENT, and
+# <fixture>_DIR to the server's folder:
 #   PULSE_SERVER, PULSE_COOKIE, PULSE_CLIENTCONFIG  point sound clients at the server
 #   SONABAR_PULSE_DIR                               the server's folder
 #   SONABAR_PRIVATE_PULSE                           the script, e.g. "$S tone $D -6"
@@ -31,9 +32,10 @@ function(sonabar_private_pulse_fixture fixture)
       "SONABAR_PULSE_DIR=${dir}"
       "SONABAR_PRIVATE_PULSE=${script}"
       PARENT_SCOPE)
+  set(${fixture}_DIR ${dir} PARENT_SCOPE)
 endfunction()
 
-if(NOT TARGET sonabar_private_pulse)
+if(NOT TARGET sonabar_private_pulse AND NOT WIN32)
   add_library(sonabar_private_pulse STATIC ${CMAKE_CURRENT_LIST_DIR}/private_pulse.cpp)
   target_include_directories(sonabar_private_pulse PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(sonabar_private_pulse

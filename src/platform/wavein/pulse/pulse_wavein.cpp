@@ -1,7 +1,7 @@
-#include "platform/wavein/pulse_wavein.h"
+#include "platform/wavein/pulse/pulse_wavein.h"
 
 #include "platform/wavein/buffer_queue.h"
-#include "platform/wavein/pulse_device.h"
+#include "platform/wavein/pulse/pulse_device.h"
 #include "platform/winuser/winuser.h"
 
 namespace {
@@ -17,6 +17,8 @@ PulseWaveIn& PulseWaveIn::Instance() {
   static PulseWaveIn instance;
   return instance;
 }
+
+WaveInBackend& SystemWaveIn() { return PulseWaveIn::Instance(); }
 
 std::shared_ptr<PulseDevice> PulseWaveIn::Find(HWAVEIN hwi) {
   std::lock_guard lock(mutex_);

@@ -1,4 +1,4 @@
-#include "platform/registry/reg_file.h"
+#include "platform/registry/file/reg_file.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/registry/reg_file.h"
+#include "platform/registry/file/reg_file.h"
 #include "platform/registry/registry_backend.h"
 
 // $XDG_CONFIG_HOME/sonabar/settings.reg, or ~/.config/sonabar/settings.reg when that is
@@ -37,6 +37,3 @@ class FileRegistryBackend : public RegistryBackend {
   std::optional<std::filesystem::path> file_;
   RegFile snapshot_;
 };
-
-// The store the program uses: the file at UserSettingsFilePath(), resolved at first use.
-RegistryBackend& UserRegistry();

@@ -1,4 +1,4 @@
-#include "platform/wavein/pulse_device.h"
+#include "platform/wavein/pulse/pulse_device.h"
 
 #include <pulse/pulseaudio.h>
 

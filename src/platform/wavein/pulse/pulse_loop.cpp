@@ -1,4 +1,4 @@
-#include "platform/wavein/pulse_loop.h"
+#include "platform/wavein/pulse/pulse_loop.h"
 
 #include <poll.h>
 #include <pthread.h>

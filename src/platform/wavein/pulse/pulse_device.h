@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "platform/wavein/buffer_queue.h"
-#include "platform/wavein/pulse_loop.h"
+#include "platform/wavein/pulse/pulse_loop.h"
 #include "platform/wavein/wavein.h"
 
 struct pa_context;

@@ -1,4 +1,5 @@
-#include "platform/registry/file_registry_backend.h"
+#include "platform/registry/file/file_registry_backend.h"
+#include "platform/registry/user_registry.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -207,6 +208,7 @@ bool FileRegistryBackend::WriteValue(const std::string& keyPath, const std::stri
   return true;
 }
 
+// The program's store: the file at UserSettingsFilePath().
 RegistryBackend& UserRegistry() {
   static FileRegistryBackend backend(UserSettingsFilePath());
   return backend;

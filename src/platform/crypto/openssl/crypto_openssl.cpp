@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/crypto/base64_text.h"
+
 namespace {
 
 // libcrypto is loaded when it is first needed. Only the settings lock uses it, and linking
@@ -102,26 +104,16 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-namespace {
-bool IsBase64Letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
-}
-}  // namespace
-
 std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
-  if (text.size() % 4 != 0 || text.size() > INT_MAX) return std::nullopt;
-  std::size_t padding = 0;
-  while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
-  for (std::size_t i = 0; i < text.size() - padding; ++i)
-    if (!IsBase64Letter(text[i])) return std::nullopt;
+  const std::optional<std::size_t> padding = Base64Padding(text);
+  if (!padding || text.size() > INT_MAX) return std::nullopt;
   std::vector<std::uint8_t> bytes(text.size() / 4 * 3);
   int decoded =
       Crypto().decodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
                            static_cast<int>(text.size()));
   if (decoded < 0 || static_cast<std::size_t>(decoded) != bytes.size()) return std::nullopt;
   // The library's block decoder counts the padding as zero bytes.
-  bytes.resize(bytes.size() - padding);
+  bytes.resize(bytes.size() - *padding);
   // Stray bits in the last letter would let two texts mean the same bytes.
   if (Base64Encode(bytes) != text) return std::nullopt;
   return bytes;

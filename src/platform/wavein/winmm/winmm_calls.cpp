@@ -1,0 +1,62 @@
+#include "platform/wavein/winmm/winmm_calls.h"
+
+// clang-format off
+#include <windows.h>
+#include <mmsystem.h>
+// clang-format on
+
+#include <cstddef>
+
+// The records our header declares must be the system's, byte for byte.
+static_assert(sizeof(WAVEFORMATEX) == 18);
+static_assert(sizeof(WAVEHDR) == 48 && offsetof(WAVEHDR, dwBytesRecorded) == 12 &&
+              offsetof(WAVEHDR, dwFlags) == 24 && offsetof(WAVEHDR, lpNext) == 32 &&
+              offsetof(WAVEHDR, reserved) == 40);
+static_assert(sizeof(DWORD) == 4 && sizeof(DWORD_PTR) == sizeof(std::uintptr_t));
+
+namespace winmm {
+
+namespace {
+
+HWAVEIN Native(Device device) { return static_cast<HWAVEIN>(device); }
+
+void CALLBACK DeviceProc(HWAVEIN device, UINT message, DWORD_PTR instance, DWORD_PTR param1,
+                         DWORD_PTR) {
+  OnDeviceMessage(device, message, instance, param1);
+}
+
+}  // namespace
+
+unsigned Open(Device* device, unsigned deviceId, const void* format, std::uintptr_t instance) {
+  HWAVEIN handle = nullptr;
+  const MMRESULT result = waveInOpen(&handle, deviceId, static_cast<const WAVEFORMATEX*>(format),
+                                     reinterpret_cast<DWORD_PTR>(&DeviceProc),
+                                     static_cast<DWORD_PTR>(instance), CALLBACK_FUNCTION);
+  if (result == MMSYSERR_NOERROR) *device = handle;
+  return result;
+}
+
+unsigned Query(unsigned deviceId, const void* format) {
+  return waveInOpen(nullptr, deviceId, static_cast<const WAVEFORMATEX*>(format), 0, 0,
+                    WAVE_FORMAT_QUERY);
+}
+
+unsigned PrepareHeader(Device device, void* header, unsigned size) {
+  return waveInPrepareHeader(Native(device), static_cast<WAVEHDR*>(header), size);
+}
+
+unsigned AddBuffer(Device device, void* header, unsigned size) {
+  return waveInAddBuffer(Native(device), static_cast<WAVEHDR*>(header), size);
+}
+
+unsigned Start(Device device) { return waveInStart(Native(device)); }
+
+unsigned Reset(Device device) { return waveInReset(Native(device)); }
+
+unsigned UnprepareHeader(Device device, void* header, unsigned size) {
+  return waveInUnprepareHeader(Native(device), static_cast<WAVEHDR*>(header), size);
+}
+
+unsigned Close(Device device) { return waveInClose(Native(device)); }
+
+}  // namespace winmm

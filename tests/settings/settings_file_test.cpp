@@ -1,0 +1,70 @@
+// The settings as the Linux program keeps them: one .reg text file per user.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "platform/registry/file/file_registry_backend.h"
+#include "settings/password_digest.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+TEST(SettingsFileTest, TheFileReadsAsAWindowsExportAndHoldsNoClearPassword) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("sonabar-settings-" + std::to_string(std::random_device{}()));
+  const std::filesystem::path file = folder / "sonabar" / "settings.reg";
+  MeterSettings saved;
+  {
+    FileRegistryBackend backend(file);
+    LoadSettings(saved, backend);
+    saved.cal = "-18";
+    saved.Bcolor = 0x0000FF;
+    SaveSettings(saved, backend, true, "Hunter2");
+    SavePosition(saved, backend, -40, 300);
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "Windows Registry Editor Version 5.00\n"
+            "\n"
+            "[HKEY_CURRENT_USER\\Software\\Halvane\\Sonabar]\n"
+            "\"cal\"=\"-18\"\n"
+            "\"decay\"=\"2\"\n"
+            "\"amber\"=dword:00000001\n"
+            "\"ontop\"=dword:00000000\n"
+            "\"PeakHold\"=dword:00000000\n"
+            "\"dbScale\"=dword:00000000\n"
+            "\"ABLR\"=dword:00000000\n"
+            "\"Msix\"=dword:00000001\n"
+            "\"AColor\"=dword:0000ff00\n"
+            "\"BColor\"=dword:000000ff\n"
+            "\"MColor\"=dword:0000ff00\n"
+            "\"SColor\"=dword:0000ff00\n"
+            "\"password\"=\"" +
+                saved.password +
+                "\"\n"
+                "\"Locked\"=dword:00000001\n"
+                "\"left\"=dword:ffffffd8\n"
+                "\"top\"=dword:0000012c\n"
+                "\"showMS\"=dword:00000001\n");
+  EXPECT_EQ(text.str().find("Hunter2"), std::string::npos);
+
+  FileRegistryBackend other(file);
+  MeterSettings loaded;
+  LoadSettings(loaded, other);
+  MeterSettings expected = saved;
+  expected.Locked = true;
+  expected.left = -40;
+  expected.top = 300;
+  EXPECT_EQ(loaded, expected);
+  EXPECT_TRUE(PasswordMatches(loaded, "Hunter2"));
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
