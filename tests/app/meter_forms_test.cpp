@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/registry/memory_registry_backend.h"
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/wavein/scripted_wavein.h"
 #include "settings/settings_store.h"

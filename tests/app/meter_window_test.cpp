@@ -14,7 +14,7 @@
 
 #include "modal_box_watch.h"
 #include "platform/registry/memory_registry_backend.h"
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/wavein/scripted_wavein.h"
 #include "settings/settings_store.h"

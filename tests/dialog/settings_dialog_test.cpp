@@ -21,7 +21,7 @@
 
 #include "metering/metering_cycle.h"
 #include "platform/registry/memory_registry_backend.h"
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tform.h"
 #include "settings/application_icon.h"
 #include "settings/dialog_cycle_boxes.h"

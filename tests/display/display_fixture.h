@@ -12,7 +12,7 @@
 #include <string>
 
 #include "display/meter_display.h"
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/vcl/tform.h"
 #include "support/vcl/form_pixel.h"

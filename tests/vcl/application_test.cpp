@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/winuser/winuser.h"
 #include "vcl_fixture.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tcanvas.h"
 #include "platform/vcl/tform.h"
 #include "support/vcl/form_pixel.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tedit.h"
 #include "platform/vcl/tform.h"
 #include "platform/vcl/tlabel.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/vcl/decimal_separator.h"
-#include "platform/vcl/qt_locale.h"
+#include "platform/vcl/qt/qt_locale.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tbutton.h"
 #include "platform/vcl/tcheckbox.h"
 #include "platform/vcl/tcolordialog.h"

@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <vector>
 
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tform.h"
 #include "platform/winuser/winuser.h"
 #include "vcl_fixture.h"

@@ -6,7 +6,7 @@
 #include <QWindow>
 #include <vector>
 
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/vcl/tform.h"
 #include "platform/winuser/winuser.h"

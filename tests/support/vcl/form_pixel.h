@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tform.h"
 
 namespace vcl_test {

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/vcl/close_signals.h"
-#include "platform/vcl/font_faces.h"
-#include "platform/vcl/handler_guard.h"
-#include "platform/vcl/image_file.h"
-#include "platform/vcl/modal_loops.h"
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/close_signals.h"
+#include "platform/vcl/qt/font_faces.h"
+#include "platform/vcl/qt/handler_guard.h"
+#include "platform/vcl/qt/image_file.h"
+#include "platform/vcl/qt/modal_loops.h"
+#include "platform/vcl/qt/native.h"
 
 namespace vcl {
 

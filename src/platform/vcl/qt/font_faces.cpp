@@ -1,4 +1,4 @@
-#include "platform/vcl/font_faces.h"
+#include "platform/vcl/qt/font_faces.h"
 
 namespace vcl {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <functional>
 
-#include "platform/vcl/canvas_surface.h"
-#include "platform/vcl/changed_rows.h"
-#include "platform/vcl/qt_color.h"
+#include "platform/vcl/qt/canvas_surface.h"
+#include "platform/vcl/qt/changed_rows.h"
+#include "platform/vcl/qt/qt_color.h"
 
 namespace vcl {
 

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "platform/vcl/qt_locale.h"
+#include "platform/vcl/qt/qt_locale.h"
 
 namespace vcl {
 

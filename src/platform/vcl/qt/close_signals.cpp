@@ -1,4 +1,4 @@
-#include "platform/vcl/close_signals.h"
+#include "platform/vcl/qt/close_signals.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/vcl/form_widget.h"
+#include "platform/vcl/qt/form_widget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/vcl/changed_rows.h"
-#include "platform/vcl/handler_guard.h"
-#include "platform/vcl/native.h"
-#include "platform/vcl/qt_color.h"
+#include "platform/vcl/qt/changed_rows.h"
+#include "platform/vcl/qt/handler_guard.h"
+#include "platform/vcl/qt/native.h"
+#include "platform/vcl/qt/qt_color.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "platform/vcl/qt_color.h"
+#include "platform/vcl/qt/qt_color.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -3,9 +3,9 @@
 #include <QPixmap>
 #include <stdexcept>
 
-#include "platform/vcl/control_impl.h"
-#include "platform/vcl/image_file.h"
-#include "platform/vcl/text_widget.h"
+#include "platform/vcl/qt/control_impl.h"
+#include "platform/vcl/qt/image_file.h"
+#include "platform/vcl/qt/text_widget.h"
 
 namespace vcl {
 

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 
-#include "platform/vcl/check_control.h"
+#include "platform/vcl/qt/check_control.h"
 
 namespace vcl {
 

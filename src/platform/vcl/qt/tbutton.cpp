@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "platform/vcl/control_impl.h"
+#include "platform/vcl/qt/control_impl.h"
 #include "platform/vcl/tform.h"
 
 namespace vcl {

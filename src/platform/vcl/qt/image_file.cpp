@@ -1,4 +1,4 @@
-#include "platform/vcl/image_file.h"
+#include "platform/vcl/qt/image_file.h"
 
 #include <QByteArray>
 #include <QFileInfo>

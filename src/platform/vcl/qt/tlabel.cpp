@@ -1,7 +1,7 @@
 #include "platform/vcl/tlabel.h"
 
-#include "platform/vcl/control_impl.h"
-#include "platform/vcl/text_widget.h"
+#include "platform/vcl/qt/control_impl.h"
+#include "platform/vcl/qt/text_widget.h"
 
 namespace vcl {
 

@@ -2,7 +2,7 @@
 
 #include <QColorDialog>
 
-#include "platform/vcl/qt_color.h"
+#include "platform/vcl/qt/qt_color.h"
 #include "platform/vcl/tapplication.h"
 
 namespace vcl {

@@ -1,4 +1,4 @@
-#include "platform/vcl/changed_rows.h"
+#include "platform/vcl/qt/changed_rows.h"
 
 #include <QtGlobal>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/vcl/tpanel.h"
 
-#include "platform/vcl/click_frame.h"
-#include "platform/vcl/control_impl.h"
+#include "platform/vcl/qt/click_frame.h"
+#include "platform/vcl/qt/control_impl.h"
 
 namespace vcl {
 

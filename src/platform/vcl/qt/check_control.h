@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <string>
 
-#include "platform/vcl/control_impl.h"
+#include "platform/vcl/qt/control_impl.h"
 
 namespace vcl {
 

@@ -1,6 +1,6 @@
 #include "platform/vcl/tcheckcontrol.h"
 
-#include "platform/vcl/check_control.h"
+#include "platform/vcl/qt/check_control.h"
 
 namespace vcl {
 

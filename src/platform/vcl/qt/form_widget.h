@@ -7,8 +7,8 @@
 #include <QRegion>
 #include <QWidget>
 
-#include "platform/vcl/canvas_surface.h"
-#include "platform/vcl/row_changes.h"
+#include "platform/vcl/qt/canvas_surface.h"
+#include "platform/vcl/qt/row_changes.h"
 #include "platform/vcl/tform.h"
 
 namespace vcl {

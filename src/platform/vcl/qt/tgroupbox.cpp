@@ -2,7 +2,7 @@
 
 #include <QGroupBox>
 
-#include "platform/vcl/control_impl.h"
+#include "platform/vcl/qt/control_impl.h"
 
 namespace vcl {
 

@@ -3,12 +3,12 @@
 #include <QFont>
 #include <algorithm>
 
-#include "platform/vcl/control_impl.h"
-#include "platform/vcl/font_faces.h"
-#include "platform/vcl/form_widget.h"
-#include "platform/vcl/handler_guard.h"
-#include "platform/vcl/native.h"
-#include "platform/vcl/qt_color.h"
+#include "platform/vcl/qt/control_impl.h"
+#include "platform/vcl/qt/font_faces.h"
+#include "platform/vcl/qt/form_widget.h"
+#include "platform/vcl/qt/handler_guard.h"
+#include "platform/vcl/qt/native.h"
+#include "platform/vcl/qt/qt_color.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "platform/vcl/row_changes.h"
+#include "platform/vcl/qt/row_changes.h"
 
 #include <QtGlobal>
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "platform/vcl/native.h"
+#include "platform/vcl/qt/native.h"
 
 namespace vcl {
 

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "platform/vcl/clickable.h"
+#include "platform/vcl/qt/clickable.h"
 
 namespace vcl {
 

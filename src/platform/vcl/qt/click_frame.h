@@ -4,7 +4,7 @@
 
 #include <QFrame>
 
-#include "platform/vcl/clickable.h"
+#include "platform/vcl/qt/clickable.h"
 
 namespace vcl {
 
