@@ -9,6 +9,12 @@ rendered from the SVG with rsvg-convert (Debian package librsvg2-bin):
       rsvg-convert -w $s -h $s hicolor/scalable/apps/sonabar.svg \
         -o hicolor/${s}x${s}/apps/sonabar.png
     done
+
+The Windows program's icon, sonabar.ico, holds the same pictures (icotool, Debian package
+icoutils; the largest stored as PNG):
+
+    icotool -c -o sonabar.ico hicolor/{16x16,32x32,48x48,64x64}/apps/sonabar.png \
+      -r hicolor/256x256/apps/sonabar.png
 """
 import os
 import struct

@@ -27,5 +27,8 @@ using LPCSTR = const char*;
 // A top-level window of ours, as the window manager hands it out.
 using HWND = struct HWND__*;
 
+// The system's own headers define these as macros.
+#ifndef TRUE
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
+#endif

@@ -83,7 +83,11 @@ void TForm2::LayOut() {
   UseFont(*Label1.Font(), "Arial", 16, vcl::fsBold);
   PlaceLabel(Label2, 109, 36, 97, 16, "Peak programme meter");
   UseFont(*Label2.Font(), "Arial", 13);
+#if defined(_WIN32)
+  PlaceLabel(Label3, 108, 57, 173, 16, "for the Windows desktop");
+#else
   PlaceLabel(Label3, 108, 57, 173, 16, "for the Linux desktop");
+#endif
   UseFont(*Label3.Font(), "Arial", 13);
 
   PlaceLeftCaptioned(LockSet, 8, 472, 89, 17, "LockSettings");

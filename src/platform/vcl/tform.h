@@ -1,6 +1,6 @@
 // A top-level window of the program: caption, frame, size and place, background colour,
-// events and window messages. Qt stays behind the pointer to its implementation, so the
-// program's forms compile against this header alone.
+// events and window messages. The toolkit stays behind the pointer to its implementation,
+// so the program's forms compile against this header alone.
 #pragma once
 
 #include <functional>
@@ -11,11 +11,12 @@
 #include "platform/vcl/tcontrol.h"
 #include "platform/vcl/tobject.h"
 #include "platform/vcl/vcl_types.h"
-#include "platform/winuser/winuser.h"
+#include "platform/winuser/window_target.h"
 
 namespace vcl {
 
 class FormWidget;
+class FormWindow;
 
 class TForm : public TWinControl, public WindowTarget {
  public:
@@ -98,7 +99,9 @@ class TForm : public TWinControl, public WindowTarget {
   void SetStayOnTop(bool onTop) override;
 
  private:
+  // The backend's window behind the form (Qt's widget, or the Win32 window).
   friend class FormWidget;
+  friend class FormWindow;
   struct Impl;
 
   void HandleActivation();

@@ -67,12 +67,15 @@ enum TFormStyle { fsNormal, fsStayOnTop };
 enum TPosition { poDesigned, poScreenCenter };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
-// Message box styles and results, as Application->MessageBox takes and returns them.
+// Message box styles and results, as Application->MessageBox takes and returns them. The
+// Windows backend sees the system's macros of the same names and values instead.
+#ifndef IDOK
 inline constexpr int MB_OK = 0x00000000;
 inline constexpr int MB_ICONERROR = 0x00000010;
 inline constexpr int MB_ICONQUESTION = 0x00000020;
 inline constexpr int MB_ICONWARNING = 0x00000030;
 inline constexpr int MB_ICONINFORMATION = 0x00000040;
 inline constexpr int IDOK = 1;
+#endif
 
 }  // namespace vcl

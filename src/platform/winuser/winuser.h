@@ -1,27 +1,8 @@
 // The few window-manager calls the program makes, over our own top-level windows.
 #pragma once
 
-#include <string>
-
 #include "platform/wintypes.h"
-
-// What the window manager needs from one of our top-level windows. Forms implement it and
-// register themselves; the wave-input device posts its buffer messages through it.
-class WindowTarget {
- public:
-  virtual ~WindowTarget() = default;
-  // Called from any thread; the message must be handled later on the GUI thread.
-  virtual void PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
-  // GUI thread only.
-  virtual std::string WindowCaption() const = 0;
-  // GUI thread only: keep above other windows, or stack normally. Never moves, resizes or
-  // activates the window.
-  virtual void SetStayOnTop(bool onTop) = 0;
-};
-
-// Hands out a handle for a window; the window must unregister before it is destroyed.
-HWND RegisterWindow(WindowTarget* window);
-void UnregisterWindow(HWND hwnd);
+#include "platform/winuser/window_target.h"
 
 inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(-1);
 inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(-2);

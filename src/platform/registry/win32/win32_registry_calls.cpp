@@ -4,19 +4,13 @@
 
 #include <cstring>
 
+#include "platform/text/utf16.h"
+
 namespace win32reg {
 
 namespace {
 
-std::wstring Wide(const char* text, std::size_t length) {
-  if (length == 0) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(length), wide.data(), size);
-  return wide;
-}
-
-std::wstring Wide(const std::string& text) { return Wide(text.data(), text.size()); }
+std::wstring Wide(const std::string& text) { return Utf8ToUtf16(text); }
 
 // An open key, closed when it goes.
 class Key {
@@ -87,18 +81,13 @@ bool DeleteUserKeyTree(const std::string& keyPath) {
 std::vector<std::uint8_t> Utf16BytesToUtf8(const std::vector<std::uint8_t>& utf16) {
   std::wstring wide(utf16.size() / 2, L'\0');
   std::memcpy(wide.data(), utf16.data(), wide.size() * sizeof(wchar_t));
-  if (wide.empty()) return {};
-  const int length = static_cast<int>(wide.size());
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  std::vector<std::uint8_t> utf8(static_cast<std::size_t>(size));
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, reinterpret_cast<char*>(utf8.data()), size,
-                      nullptr, nullptr);
-  return utf8;
+  const std::string utf8 = Utf16ToUtf8(wide);
+  return std::vector<std::uint8_t>(utf8.begin(), utf8.end());
 }
 
 std::vector<std::uint8_t> Utf8ToUtf16Bytes(const std::vector<std::uint8_t>& utf8) {
-  const std::wstring wide = Wide(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+  const std::wstring wide =
+      Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
   std::vector<std::uint8_t> bytes(wide.size() * sizeof(wchar_t));
   std::memcpy(bytes.data(), wide.data(), bytes.size());
   return bytes;

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/vcl/handler_guard.h"
 #include "platform/vcl/qt/changed_rows.h"
-#include "platform/vcl/qt/handler_guard.h"
 #include "platform/vcl/qt/native.h"
 #include "platform/vcl/qt/qt_color.h"
 

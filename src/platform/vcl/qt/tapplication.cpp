@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/vcl/handler_guard.h"
 #include "platform/vcl/qt/close_signals.h"
 #include "platform/vcl/qt/font_faces.h"
-#include "platform/vcl/qt/handler_guard.h"
 #include "platform/vcl/qt/image_file.h"
 #include "platform/vcl/qt/modal_loops.h"
 #include "platform/vcl/qt/native.h"

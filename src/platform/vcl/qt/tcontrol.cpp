@@ -3,10 +3,10 @@
 #include <QFont>
 #include <algorithm>
 
+#include "platform/vcl/handler_guard.h"
 #include "platform/vcl/qt/control_impl.h"
 #include "platform/vcl/qt/font_faces.h"
 #include "platform/vcl/qt/form_widget.h"
-#include "platform/vcl/qt/handler_guard.h"
 #include "platform/vcl/qt/native.h"
 #include "platform/vcl/qt/qt_color.h"
 

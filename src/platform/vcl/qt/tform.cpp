@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/vcl/handler_guard.h"
 #include "platform/vcl/qt/control_impl.h"
 #include "platform/vcl/qt/form_widget.h"
-#include "platform/vcl/qt/handler_guard.h"
 #include "platform/vcl/qt/modal_loops.h"
 #include "platform/vcl/tapplication.h"
 

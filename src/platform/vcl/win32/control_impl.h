@@ -1,0 +1,86 @@
+// What a control keeps behind its public face on Windows: its child window (a standard
+// USER32 control, or a panel of ours), its place in client pixels, its colour and font, and
+// the notifications its parent window hands on to it.
+#pragma once
+
+#include "platform/vcl/win32/windows_api.h"
+
+#include <string>
+
+#include "platform/vcl/tcontrol.h"
+#include "platform/vcl/win32/gdi_handles.h"
+
+namespace vcl {
+
+class FormWindow;
+
+// The window a container puts its controls in, and the form it is on (or is).
+struct NativeContainer {
+  HWND window = nullptr;
+  FormWindow* form = nullptr;
+  TForm* parentForm = nullptr;
+  // The container's background, for the controls that show it.
+  const TControl::Impl* owner = nullptr;
+
+  static void Attach(TWinControl& holder, HWND window, FormWindow* form, TForm* parentForm,
+                     const TControl::Impl* owner);
+  static const NativeContainer& Of(const TWinControl& holder);
+};
+
+struct TControl::Impl {
+  // Creates the child window of `windowClass` with `style` (WS_CHILD | WS_VISIBLE added).
+  Impl(TWinControl* parent, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
+  virtual ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  // The control behind a child window of ours, or null.
+  static Impl* FromWindow(HWND window);
+
+  // A notification from the control (BN_CLICKED, EN_CHANGE, STN_CLICKED...).
+  virtual void Command(WORD /*code*/) {}
+  // A message to a window of our own class (a panel): true when handled, with `result`.
+  virtual bool OwnMessage(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                          LRESULT& /*result*/) {
+    return false;
+  }
+  // WM_CTLCOLOR*: sets the text colour and returns the background brush.
+  virtual HBRUSH ControlColor(HDC dc);
+  // The brush that shows this control's colour, or its parent's background until one is set.
+  HBRUSH Background() const;
+  COLORREF BackgroundColor() const;
+
+  void ApplyBounds();
+  void ApplyFont();
+  // The parent form paints the area again (erase, then its paint handler), as it does when
+  // a control drawn on it changes.
+  void InvalidateOnForm(int left, int top, int width, int height);
+  void SetText(const std::string& text);
+  // Runs the control's OnClick.
+  void Clicked();
+  // After the text or font changed.
+  virtual void TextChanged() {}
+  // Replaces some of the window's style bits and redraws its frame.
+  void ChangeStyle(DWORD clear, DWORD set);
+
+  HWND window = nullptr;
+  TControl* owner = nullptr;
+  const NativeContainer* container = nullptr;
+  FormWindow* form = nullptr;
+  TForm* parentForm = nullptr;
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool visible = true;
+  bool enabled = true;
+  TColor color = clBtnFace;
+  // Until a colour is set the control shows its parent's background.
+  bool colorSet = false;
+  TFont font;
+  win32::Font nativeFont;
+  mutable win32::Brush brush;
+  mutable COLORREF brushColor = CLR_INVALID;
+};
+
+}  // namespace vcl

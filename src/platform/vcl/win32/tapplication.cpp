@@ -1,0 +1,161 @@
+#include "platform/vcl/win32/windows_api.h"
+
+#include "platform/vcl/tapplication.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/vcl/handler_guard.h"
+#include "platform/vcl/win32/app_session.h"
+#include "platform/vcl/win32/form_window.h"
+#include "platform/vcl/win32/message_loop.h"
+
+namespace vcl {
+
+namespace {
+
+TApplication g_application;
+
+// The main form's window, for the console's close requests, which come on a thread of
+// their own.
+std::atomic<HWND> g_mainWindow{nullptr};
+
+BOOL WINAPI ConsoleCloseRequest(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT: {
+      const HWND main = g_mainWindow.load();
+      if (main == nullptr) return FALSE;
+      PostMessageW(main, WM_CLOSE, 0, 0);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+// Per-monitor DPI awareness (v2) for programs started without the manifest that declares it.
+void BecomeDpiAware() {
+  using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  if (auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")))) {
+    set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  }
+}
+
+}  // namespace
+
+TApplication* Application = &g_application;
+
+struct TApplication::Impl {
+  std::string title;
+  std::vector<std::unique_ptr<TForm>> forms;
+  TForm* mainForm = nullptr;
+  bool initialized = false;
+  bool terminated = false;
+};
+
+TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
+
+TApplication::~TApplication() { Shutdown(); }
+
+void TApplication::Initialize() {
+  if (impl_->initialized) return;
+  impl_->initialized = true;
+  BecomeDpiAware();
+  SetConsoleCtrlHandler(ConsoleCloseRequest, TRUE);
+}
+
+std::string TApplication::Title() const { return impl_->title; }
+
+void TApplication::SetTitle(const std::string& title) { impl_->title = title; }
+
+void TApplication::SetIcon(const std::string&) {
+  // Every window class carries the icon of the program's resources.
+  Initialize();
+}
+
+TForm* TApplication::MainForm() const { return impl_->mainForm; }
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
+  TForm& adopted = *form;
+  impl_->forms.push_back(std::move(form));
+  if (impl_->mainForm == nullptr) {
+    impl_->mainForm = &adopted;
+    g_mainWindow = FormWindow::Of(adopted).Handle();
+  }
+  if (auto handler = adopted.OnCreate) RunHandler([&] { handler(&adopted); });
+}
+
+void TApplication::Run() {
+  Initialize();
+  if (impl_->mainForm != nullptr && !impl_->terminated) {
+    impl_->mainForm->Show();
+    SetForegroundWindow(FormWindow::Of(*impl_->mainForm).Handle());
+    RunMessageLoopWhile([] { return true; });
+  }
+  Shutdown();
+}
+
+void TApplication::Terminate() {
+  impl_->terminated = true;
+  // Wakes whichever loop waits, so that it sees the end.
+  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+bool TApplication::Terminated() const { return impl_->terminated; }
+
+void TApplication::ProcessMessages() { DispatchWaitingMessages(); }
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+  Initialize();
+  // Task-modal: every window of the program is disabled while the box is open; messages
+  // posted to them are still handled by the box's own loop.
+  MessageBoxW(nullptr, win32::Wide(text).c_str(), win32::Wide(caption).c_str(),
+              static_cast<UINT>(flags) | MB_OK | MB_TASKMODAL);
+  return IDOK;
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  MessageBox(error.what(), impl_->title, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::Shutdown() {
+  g_mainWindow = nullptr;
+  while (!impl_->forms.empty()) impl_->forms.pop_back();
+  impl_->mainForm = nullptr;
+  // A later run in the same process (tests) starts afresh.
+  impl_->terminated = false;
+  impl_->initialized = false;
+}
+
+HICON ApplicationIcon(bool large) {
+  const int size = GetSystemMetrics(large ? SM_CXICON : SM_CXSMICON);
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                       size, size, LR_DEFAULTCOLOR | LR_SHARED));
+}
+
+void EndSession() {
+  TForm* main = Application->MainForm();
+  if (main == nullptr) Halt(0);
+  main->Close();
+  // The drain takes three buffers; a device that never returns them must not hold up the
+  // user's logout for ever.
+  const ULONGLONG deadline = GetTickCount64() + 5000;
+  const UINT_PTR tick = SetTimer(nullptr, 0, 100, nullptr);
+  RunMessageLoopWhile([deadline] { return GetTickCount64() < deadline; });
+  KillTimer(nullptr, tick);
+  Halt(0);
+}
+
+[[noreturn]] void Halt(int exitCode) {
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
+}
+
+}  // namespace vcl

@@ -1,0 +1,17 @@
+// The size a text takes in a control's font, in the control's own (client) pixels.
+#pragma once
+
+#include "platform/vcl/win32/windows_api.h"
+
+#include <string>
+
+namespace vcl {
+
+struct TextSize {
+  int width;
+  int height;
+};
+
+TextSize MeasureText(HFONT font, const std::string& text, double scale);
+
+}  // namespace vcl

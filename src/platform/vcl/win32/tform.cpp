@@ -1,0 +1,275 @@
+#include "platform/vcl/win32/windows_api.h"
+
+#include "platform/vcl/tform.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/vcl/handler_guard.h"
+#include "platform/vcl/tapplication.h"
+#include "platform/vcl/win32/control_impl.h"
+#include "platform/vcl/win32/form_window.h"
+#include "platform/vcl/win32/message_loop.h"
+
+namespace vcl {
+
+struct TForm::Impl {
+  std::unique_ptr<FormWindow> window;
+  std::unique_ptr<TCanvas> canvas;
+  HWND handle = nullptr;
+  std::string caption;
+  TColor color = clBtnFace;
+  TFormBorderStyle borderStyle = bsSizeable;
+  TFormStyle formStyle = fsNormal;
+  TPosition position = poDesigned;
+  bool stayOnTop = false;
+  bool placed = false;
+  bool activated = false;
+  bool modal = false;
+  TModalResult modalResult = mrNone;
+  std::map<UINT, std::function<void(TMessage&)>> messageHandlers;
+
+  void CentreOnScreen(int outerWidth, int outerHeight) {
+    RECT area;
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return;
+    const int left = std::max<int>(area.left, area.left + (area.right - area.left - outerWidth) / 2);
+    const int top = std::max<int>(area.top, area.top + (area.bottom - area.top - outerHeight) / 2);
+    SetWindowPos(window->Handle(), nullptr, left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  RECT Outer() const {
+    RECT outer{};
+    GetWindowRect(window->Handle(), &outer);
+    return outer;
+  }
+};
+
+FormWindow& FormWindow::Of(const TForm& form) { return *form.impl_->window; }
+
+TForm::TForm() : impl_(std::make_unique<Impl>()) {
+  Application->Initialize();
+  impl_->window = std::make_unique<FormWindow>(*this);
+  impl_->canvas = std::make_unique<TCanvas>(*impl_->window);
+  NativeContainer::Attach(*this, impl_->window->Handle(), impl_->window.get(), this, nullptr);
+  impl_->handle = RegisterWindow(this);
+}
+
+TForm::~TForm() {
+  // No thread may post to the window once it starts to go away.
+  UnregisterWindow(impl_->handle);
+}
+
+HWND TForm::Handle() const { return impl_->handle; }
+
+std::string TForm::Caption() const { return impl_->caption; }
+
+void TForm::SetCaption(const std::string& caption) {
+  if (caption == impl_->caption) return;
+  impl_->caption = caption;
+  SetWindowTextW(impl_->window->Handle(), win32::Wide(caption).c_str());
+}
+
+TColor TForm::Color() const { return impl_->color; }
+
+void TForm::SetColor(TColor color) {
+  if (color == impl_->color) return;
+  impl_->color = color;
+  impl_->window->InvalidateAll();
+}
+
+// The layout's pixels are the window's at 96 dots per inch; a window placed on a screen of
+// higher resolution keeps its screen position in the screen's own pixels.
+int TForm::Left() const { return impl_->Outer().left; }
+
+void TForm::SetLeft(int left) {
+  if (left == Left()) return;
+  SetWindowPos(impl_->window->Handle(), nullptr, left, Top(), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int TForm::Top() const { return impl_->Outer().top; }
+
+void TForm::SetTop(int top) {
+  if (top == Top()) return;
+  SetWindowPos(impl_->window->Handle(), nullptr, Left(), top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int TForm::Width() const { return ClientWidth() + kFrameWidth; }
+
+void TForm::SetWidth(int width) { SetClientWidth(width - kFrameWidth); }
+
+int TForm::Height() const { return ClientHeight() + kFrameHeight; }
+
+void TForm::SetHeight(int height) { SetClientHeight(height - kFrameHeight); }
+
+int TForm::ClientWidth() const { return impl_->window->ClientWidth(); }
+
+void TForm::SetClientWidth(int width) {
+  width = std::max(width, 0);
+  if (width == ClientWidth()) return;
+  impl_->window->SetClientSize(width, ClientHeight());
+}
+
+int TForm::ClientHeight() const { return impl_->window->ClientHeight(); }
+
+void TForm::SetClientHeight(int height) {
+  height = std::max(height, 0);
+  if (height == ClientHeight()) return;
+  impl_->window->SetClientSize(ClientWidth(), height);
+}
+
+TFormBorderStyle TForm::BorderStyle() const { return impl_->borderStyle; }
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  if (style == impl_->borderStyle) return;
+  impl_->borderStyle = style;
+  impl_->window->SetFrame(style);
+}
+
+TFormStyle TForm::FormStyle() const { return impl_->formStyle; }
+
+void TForm::SetFormStyle(TFormStyle style) {
+  if (style == impl_->formStyle) return;
+  impl_->formStyle = style;
+  SetStayOnTop(style == fsStayOnTop);
+}
+
+TPosition TForm::Position() const { return impl_->position; }
+
+void TForm::SetPosition(TPosition position) { impl_->position = position; }
+
+bool TForm::Visible() const { return IsWindowVisible(impl_->window->Handle()) != FALSE; }
+
+void TForm::SetVisible(bool visible) {
+  if (visible) {
+    Show();
+  } else {
+    Hide();
+  }
+}
+
+void TForm::Show() {
+  if (!impl_->placed) {
+    impl_->placed = true;
+    if (impl_->position == poScreenCenter) {
+      const RECT outer = impl_->Outer();
+      impl_->CentreOnScreen(outer.right - outer.left, outer.bottom - outer.top);
+    }
+  }
+  ShowWindow(impl_->window->Handle(), SW_SHOW);
+}
+
+void TForm::Hide() { ShowWindow(impl_->window->Handle(), SW_HIDE); }
+
+TCloseAction TForm::RunCloseHandlers() {
+  bool canClose = true;
+  if (auto query = OnCloseQuery) {
+    // A handler that fails refuses the close.
+    if (!RunHandler([&] { query(this, canClose); })) return caNone;
+  }
+  if (!canClose) return caNone;
+  TCloseAction action = caHide;
+  if (auto close = OnClose) {
+    if (!RunHandler([&] { close(this, action); })) return caNone;
+  }
+  return action;
+}
+
+void TForm::Close() {
+  if (impl_->modal) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  const TCloseAction action = RunCloseHandlers();
+  if (action == caNone) return;
+  if (Application->MainForm() == this) {
+    Hide();
+    Application->Terminate();
+  } else if (action == caMinimize) {
+    ShowWindow(impl_->window->Handle(), SW_MINIMIZE);
+  } else {
+    // caFree hides too: the application frees its forms when the program ends.
+    Hide();
+  }
+}
+
+TModalResult TForm::ShowModal() {
+  impl_->modalResult = mrNone;
+  impl_->modal = true;
+  // Application-modal: the program's other windows take no input meanwhile.
+  const std::vector<HWND> disabled = DisableThreadWindows(impl_->window->Handle());
+  Show();
+  SetForegroundWindow(impl_->window->Handle());
+  for (;;) {
+    RunMessageLoopWhile([this] { return impl_->modalResult == mrNone; });
+    if (Application->Terminated()) {
+      impl_->modalResult = mrCancel;
+      break;
+    }
+    if (RunCloseHandlers() != caNone) break;
+    impl_->modalResult = mrNone;
+  }
+  // Enabled again before the dialog goes, so that the system activates the meter, not
+  // another program.
+  EnableWindows(disabled);
+  Hide();
+  impl_->modal = false;
+  return impl_->modalResult;
+}
+
+TModalResult TForm::ModalResult() const { return impl_->modalResult; }
+
+void TForm::SetModalResult(TModalResult result) {
+  impl_->modalResult = result;
+  // Wakes the modal loop to look at it.
+  if (result != mrNone && impl_->modal) PostMessageW(impl_->window->Handle(), WM_NULL, 0, 0);
+}
+
+void TForm::Invalidate() { impl_->window->InvalidateAll(); }
+
+TCanvas* TForm::Canvas() { return impl_->canvas.get(); }
+
+void TForm::SetMessageHandler(UINT msg, std::function<void(TMessage&)> handler) {
+  if (handler) {
+    impl_->messageHandlers[msg] = std::move(handler);
+  } else {
+    impl_->messageHandlers.erase(msg);
+  }
+}
+
+std::intptr_t TForm::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+  TMessage message{msg, wParam, lParam, 0};
+  DispatchMessage(message);
+  return message.Result;
+}
+
+void TForm::PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  impl_->window->Post(TMessage{msg, wParam, lParam, 0});
+}
+
+std::string TForm::WindowCaption() const { return impl_->caption; }
+
+void TForm::SetStayOnTop(bool onTop) {
+  if (onTop == impl_->stayOnTop) return;
+  impl_->stayOnTop = onTop;
+  impl_->window->SetStayOnTop(onTop);
+}
+
+void TForm::HandleActivation() {
+  // Only the first activation counts: not a return from another program or a dialog.
+  if (impl_->activated) return;
+  impl_->activated = true;
+  if (auto handler = OnActivate) RunHandler([&] { handler(this); });
+}
+
+void TForm::DispatchMessage(TMessage& message) {
+  const auto it = impl_->messageHandlers.find(message.Msg);
+  if (it == impl_->messageHandlers.end()) return;
+  // A copy, so that a handler may replace itself.
+  auto handler = it->second;
+  RunHandler([&] { handler(message); });
+}
+
+}  // namespace vcl

@@ -1,0 +1,100 @@
+#include "platform/vcl/win32/windows_api.h"
+
+#include "platform/vcl/tpanel.h"
+
+#include "platform/vcl/win32/control_impl.h"
+#include "platform/vcl/win32/form_window.h"
+
+namespace vcl {
+
+namespace {
+
+UINT EdgeOf(TBevelCut bevel, bool outer) {
+  if (bevel == bvNone) return 0;
+  if (outer) return bevel == bvRaised ? BDR_RAISEDOUTER : BDR_SUNKENOUTER;
+  return bevel == bvRaised ? BDR_RAISEDINNER : BDR_SUNKENINNER;
+}
+
+// A window of our own class: it paints its colour and bevels, holds controls (keyboard
+// navigation goes into it), takes the presses that land on it and reports a left click, so
+// a colour swatch can be clicked.
+struct PanelImpl : TControl::Impl {
+  explicit PanelImpl(TWinControl* parent)
+      : Impl(parent, PanelWindowClass(), WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT) {}
+
+  bool OwnMessage(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) override {
+    switch (msg) {
+      case WM_ERASEBKGND:
+        result = 1;
+        return true;
+      case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT area;
+        GetClientRect(window, &area);
+        FillRect(dc, &area, Background());
+        // Two bevels draw as a frame two pixels wide.
+        if (const UINT edge = EdgeOf(outer, true) | EdgeOf(inner, false); edge != 0) {
+          DrawEdge(dc, &area, edge, BF_RECT);
+        }
+        EndPaint(window, &paint);
+        result = 0;
+        return true;
+      }
+      case WM_LBUTTONDOWN:
+        pressed = true;
+        SetCapture(window);
+        result = 0;
+        return true;
+      case WM_LBUTTONUP: {
+        if (!pressed) return false;
+        pressed = false;
+        ReleaseCapture();
+        RECT area;
+        GetClientRect(window, &area);
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (PtInRect(&area, at)) Clicked();
+        result = 0;
+        return true;
+      }
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+        result = 0;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  TBevelCut outer = bvRaised;
+  TBevelCut inner = bvNone;
+  bool pressed = false;
+};
+
+PanelImpl& Of(TControl::Impl& impl) { return static_cast<PanelImpl&>(impl); }
+
+}  // namespace
+
+TPanel::TPanel(TWinControl* parent) : TControl(std::make_unique<PanelImpl>(parent)) {
+  NativeContainer::Attach(*this, Base().window, Base().form, Base().parentForm, &Base());
+}
+
+TBevelCut TPanel::BevelOuter() const { return Of(Base()).outer; }
+
+void TPanel::SetBevelOuter(TBevelCut bevel) {
+  PanelImpl& impl = Of(Base());
+  if (bevel == impl.outer) return;
+  impl.outer = bevel;
+  InvalidateRect(impl.window, nullptr, TRUE);
+}
+
+TBevelCut TPanel::BevelInner() const { return Of(Base()).inner; }
+
+void TPanel::SetBevelInner(TBevelCut bevel) {
+  PanelImpl& impl = Of(Base());
+  if (bevel == impl.inner) return;
+  impl.inner = bevel;
+  InvalidateRect(impl.window, nullptr, TRUE);
+}
+
+}  // namespace vcl

@@ -1,0 +1,25 @@
+// One of our top-level windows as the window manager sees it, apart from the calls that the
+// program makes on windows (winuser.h), so that a form's header names no more than it needs.
+#pragma once
+
+#include <string>
+
+#include "platform/wintypes.h"
+
+// What the window manager needs from one of our top-level windows. Forms implement it and
+// register themselves; the wave-input device posts its buffer messages through it.
+class WindowTarget {
+ public:
+  virtual ~WindowTarget() = default;
+  // Called from any thread; the message must be handled later on the GUI thread.
+  virtual void PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+  // GUI thread only.
+  virtual std::string WindowCaption() const = 0;
+  // GUI thread only: keep above other windows, or stack normally. Never moves, resizes or
+  // activates the window.
+  virtual void SetStayOnTop(bool onTop) = 0;
+};
+
+// Hands out a handle for a window; the window must unregister before it is destroyed.
+HWND RegisterWindow(WindowTarget* window);
+void UnregisterWindow(HWND hwnd);
