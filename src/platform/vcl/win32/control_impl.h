@@ -40,8 +40,7 @@ struct TControl::Impl {
   // A notification from the control (BN_CLICKED, EN_CHANGE, STN_CLICKED...).
   virtual void Command(WORD /*code*/) {}
   // A message to a window of our own class (a panel): true when handled, with `result`.
-  virtual bool OwnMessage(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
-                          LRESULT& /*result*/) {
+  virtual bool OwnMessage(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& /*result*/) {
     return false;
   }
   // WM_CTLCOLOR*: sets the text colour and returns the background brush.

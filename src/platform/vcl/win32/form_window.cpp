@@ -157,17 +157,16 @@ int FormWindow::ToDevice(int client) const {
   return static_cast<int>(std::lround(client * scale_));
 }
 
-int FormWindow::ToClient(int device) const {
-  return static_cast<int>(std::floor(device / scale_));
-}
+int FormWindow::ToClient(int device) const { return static_cast<int>(std::floor(device / scale_)); }
 
 void FormWindow::SetFrame(TFormBorderStyle border) {
   SetWindowLongPtrW(window_, GWL_STYLE,
                     static_cast<LONG_PTR>(FrameStyle(border) |
                                           (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE)));
-  SetWindowLongPtrW(window_, GWL_EXSTYLE,
-                    static_cast<LONG_PTR>(FrameExStyle(border) |
-                                          (GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST)));
+  SetWindowLongPtrW(
+      window_, GWL_EXSTYLE,
+      static_cast<LONG_PTR>(FrameExStyle(border) |
+                            (GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST)));
   SetClientSize(clientWidth_, clientHeight_);
   SetWindowPos(window_, nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -210,8 +209,8 @@ void FormWindow::EnsureImage() {
   GdiFlush();
   if (pixels_ != nullptr) {
     for (int y = 0; y < std::min(height, imageHeight_); ++y) {
-      std::copy_n(pixels_ + static_cast<std::size_t>(y) * imageWidth_,
-                  std::min(width, imageWidth_), freshPixels + static_cast<std::size_t>(y) * width);
+      std::copy_n(pixels_ + static_cast<std::size_t>(y) * imageWidth_, std::min(width, imageWidth_),
+                  freshPixels + static_cast<std::size_t>(y) * width);
     }
   }
   const HGDIOBJ previous = SelectObject(imageDc_, fresh.get());
@@ -342,8 +341,8 @@ void FormWindow::Paint() {
   HDC screen = BeginPaint(window_, &paint);
   GdiFlush();
   BitBlt(screen, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
-         paint.rcPaint.bottom - paint.rcPaint.top, imageDc_, paint.rcPaint.left,
-         paint.rcPaint.top, SRCCOPY);
+         paint.rcPaint.bottom - paint.rcPaint.top, imageDc_, paint.rcPaint.left, paint.rcPaint.top,
+         SRCCOPY);
   EndPaint(window_, &paint);
 }
 
@@ -394,6 +393,10 @@ LRESULT FormWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // The form decides through its own close handshake.
       form_.Close();
+      return 0;
+    case WM_COMMAND:
+      // Escape in a form without a Cancel button closes it, as its close box does.
+      if (LOWORD(wParam) == IDCANCEL && lParam == 0) form_.Close();
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;

@@ -39,6 +39,13 @@ void TButton::SetCaption(const std::string& caption) {
 
 TModalResult TButton::ModalResult() const { return Of(Base()).modalResult; }
 
-void TButton::SetModalResult(TModalResult result) { Of(Base()).modalResult = result; }
+void TButton::SetModalResult(TModalResult result) {
+  ButtonImpl& impl = Of(Base());
+  impl.modalResult = result;
+  // Enter presses the form's OK button and Escape its Cancel button: the dialog manager
+  // finds them by these numbers.
+  const LONG_PTR id = result == mrOk ? IDOK : result == mrCancel ? IDCANCEL : 0;
+  SetWindowLongPtrW(impl.window, GWLP_ID, id);
+}
 
 }  // namespace vcl

@@ -15,17 +15,15 @@ TWinControl::TWinControl() : container_(std::make_unique<NativeContainer>()) {}
 
 TWinControl::~TWinControl() = default;
 
-void NativeContainer::Attach(TWinControl& holder, HWND window, FormWindow* form,
-                             TForm* parentForm, const TControl::Impl* owner) {
+void NativeContainer::Attach(TWinControl& holder, HWND window, FormWindow* form, TForm* parentForm,
+                             const TControl::Impl* owner) {
   holder.container_->window = window;
   holder.container_->form = form;
   holder.container_->parentForm = parentForm;
   holder.container_->owner = owner;
 }
 
-const NativeContainer& NativeContainer::Of(const TWinControl& holder) {
-  return *holder.container_;
-}
+const NativeContainer& NativeContainer::Of(const TWinControl& holder) { return *holder.container_; }
 
 TControl::Impl::Impl(TWinControl* parentControl, const wchar_t* windowClass, DWORD style,
                      DWORD exStyle)
@@ -77,18 +75,16 @@ HBRUSH TControl::Impl::ControlColor(HDC dc) {
 void TControl::Impl::ApplyBounds() {
   SetWindowPos(window, nullptr, form->ToDevice(left), form->ToDevice(top),
                form->ToDevice(left + width) - form->ToDevice(left),
-               form->ToDevice(top + height) - form->ToDevice(top),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+               form->ToDevice(top + height) - form->ToDevice(top), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TControl::Impl::ApplyFont() {
   const TFontStyles style = font.Style();
   nativeFont.Reset(CreateFontW(-form->ToDevice(font.Height()), 0, 0, 0,
-                               (style & fsBold) != 0 ? FW_BOLD : FW_NORMAL,
-                               (style & fsItalic) != 0, (style & fsUnderline) != 0, FALSE,
-                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                               win32::Wide(font.Name()).c_str()));
+                               (style & fsBold) != 0 ? FW_BOLD : FW_NORMAL, (style & fsItalic) != 0,
+                               (style & fsUnderline) != 0, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               DEFAULT_PITCH | FF_DONTCARE, win32::Wide(font.Name()).c_str()));
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(nativeFont.get()), TRUE);
   TextChanged();
   InvalidateRect(window, nullptr, TRUE);
@@ -139,8 +135,7 @@ void TControl::SetHeight(int height) { SetBounds(Left(), Top(), Width(), height)
 void TControl::SetBounds(int left, int top, int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (left == impl_->left && top == impl_->top && width == impl_->width &&
-      height == impl_->height)
+  if (left == impl_->left && top == impl_->top && width == impl_->width && height == impl_->height)
     return;
   impl_->left = left;
   impl_->top = top;

@@ -56,8 +56,8 @@ void TEdit::SetPasswordChar(char mask) {
   if (mask == impl.passwordChar) return;
   impl.passwordChar = mask;
   // The same as ES_PASSWORD, set or cleared on the live box.
-  SendMessageW(impl.window, EM_SETPASSWORDCHAR, static_cast<WPARAM>(static_cast<unsigned char>(mask)),
-               0);
+  SendMessageW(impl.window, EM_SETPASSWORDCHAR,
+               static_cast<WPARAM>(static_cast<unsigned char>(mask)), 0);
   InvalidateRect(impl.window, nullptr, TRUE);
 }
 

@@ -32,7 +32,8 @@ struct TForm::Impl {
   void CentreOnScreen(int outerWidth, int outerHeight) {
     RECT area;
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return;
-    const int left = std::max<int>(area.left, area.left + (area.right - area.left - outerWidth) / 2);
+    const int left =
+        std::max<int>(area.left, area.left + (area.right - area.left - outerWidth) / 2);
     const int top = std::max<int>(area.top, area.top + (area.bottom - area.top - outerHeight) / 2);
     SetWindowPos(window->Handle(), nullptr, left, top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -46,7 +46,8 @@ struct GroupBoxImpl : TControl::Impl {
   }
 
   void TextChanged() override {
-    if (frame != nullptr) SendMessageW(frame, WM_SETFONT, reinterpret_cast<WPARAM>(nativeFont.get()), TRUE);
+    if (frame != nullptr)
+      SendMessageW(frame, WM_SETFONT, reinterpret_cast<WPARAM>(nativeFont.get()), TRUE);
   }
 
   HWND frame = nullptr;

@@ -64,8 +64,9 @@ void TStaticText::SetBorderStyle(TStaticBorderStyle style) {
   StaticTextImpl& impl = Of(Base());
   if (style == impl.borderStyle) return;
   impl.borderStyle = style;
-  impl.ChangeStyle(WS_BORDER | SS_SUNKEN,
-                   style == sbsSingle ? WS_BORDER : style == sbsSunken ? SS_SUNKEN : 0);
+  impl.ChangeStyle(WS_BORDER | SS_SUNKEN, style == sbsSingle   ? WS_BORDER
+                                          : style == sbsSunken ? SS_SUNKEN
+                                                               : 0);
 }
 
 }  // namespace vcl

@@ -26,8 +26,8 @@ inline std::wstring Wide(const std::string& text) { return Utf8ToUtf16(text); }
 // The whole text of a window, as UTF-8.
 inline std::string WindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return Utf16ToUtf8(text);
 }
 

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# sonabar.exe under Wine, as a Windows user meets it: a -6 dBFS tone reads -6.0 on both
+# channels; a right click opens the settings dialog, a calibration typed there reaches the
+# readouts at the next buffers and is in the registry after "OK"; a close request (WM_CLOSE,
+# as taskkill sends it) drains, saves the position and ends with exit code 0. A picture of
+# the meter is kept in $SONABAR_E2E_ARTEFACTS when that is set.
+#
+#   windows-meter.sh PROGRAM.exe PREFIX_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../desktop-session.sh"
+source "$here/../readings.sh"
+source "$here/wine-desktop.sh"
+
+program=${1:?usage: windows-meter.sh PROGRAM.exe PREFIX_DIR}
+wine_session_begin "${2:?usage: windows-meter.sh PROGRAM.exe PREFIX_DIR}"
+
+# A stored position that differs from the 200, 200 default, so the save shows where the
+# window really was.
+wine_reg add "$SETTINGS_KEY" /v left /t REG_DWORD /d 321 /f >/dev/null
+wine_reg add "$SETTINGS_KEY" /v top /t REG_DWORD /d 123 /f >/dev/null
+"$PRIVATE_PULSE" tone "$PULSE_DIR" -6
+
+wine_meter_start "$program"
+readings_settle_at -6.0 8 40 30
+meter=$(window_wait '^ Sonabar$' 10) || true
+[ -n "$meter" ] || fail "no meter window \" Sonabar\" on the screen"
+eval "$(xdotool_here getwindowgeometry --shell "$meter")"
+note "meter window at $X,$Y, $WIDTH x $HEIGHT"
+# The client area is 120 x 387 pixels; the window stands where the settings put it.
+[ "$WIDTH" -eq 120 ] && [ "$HEIGHT" -eq 387 ] || fail "client area $WIDTH x $HEIGHT, expected 120 x 387"
+if [ -n "${SONABAR_E2E_ARTEFACTS:-}" ]; then
+  mkdir -p "$SONABAR_E2E_ARTEFACTS"
+  shot=$SESSION_DIR/screen.png
+  wine_pixel_shot "$shot"
+  pngtopnm "$shot" | pnmcut "$X" "$Y" "$WIDTH" "$HEIGHT" | pnmtopng >"$SONABAR_E2E_ARTEFACTS/windows-meter.png"
+fi
+
+# The settings dialog, from a right press on the meter's face (beside the bars).
+xdotool_here mousemove --window "$meter" 8 200 click 3
+dialog=$(window_wait '^Sonabar$' 10) || true
+[ -n "$dialog" ] || fail "a right click did not open the settings dialog"
+# The calibration box (Edit1): 196, 26 in the settings panel, which stands at 7, 96.
+xdotool_here mousemove --window "$dialog" 220 134 click --repeat 3 1
+xdotool_here key --clearmodifiers ctrl+a BackSpace
+xdotool_here type --delay 50 -- "-10"
+# -6 dBFS against a 0 dB reference at -10 dBFS reads +4.0.
+readings_settle_at 4.0 "$(($(readings_count) + 2))" 20 10
+# "OK" at 265, 472, 64 x 25.
+xdotool_here mousemove --window "$dialog" 297 484 click 1
+for _ in $(seq 50); do
+  [ "$(settings_value cal)" = "-10" ] && break
+  sleep 0.1
+done
+[ "$(settings_value cal)" = "-10" ] || fail "\"OK\" did not store the calibration: cal is '$(settings_value cal)'"
+
+"$WINE_RUN" "$WINE_DIR" taskkill /im "$(basename "$program")" >/dev/null
+meter_wait_exit 10
+[ "$METER_STATUS" -eq 0 ] || fail "exit code $METER_STATUS after the close request, expected 0"
+[ "$(settings_value left)" = 0x141 ] || fail "left is $(settings_value left), expected 321 (0x141)"
+[ "$(settings_value top)" = 0x7b ] || fail "top is $(settings_value top), expected 123 (0x7b)"
+echo "PASS: -6 dBFS read at -6.0, a calibration of -10 at +4.0 and stored by OK; the close request drained, saved the position and ended with 0"
