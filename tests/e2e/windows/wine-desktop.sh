@@ -7,6 +7,7 @@
 #   wine_meter_start PROGRAM.exe    start the meter; METER_PID, its stderr in $METER_LOG
 #   wine_reg ARGS...                run reg.exe in the prefix (add, delete, query)
 #   settings_value NAME             the stored value's data as reg.exe shows it, or nothing
+#   winepath_windows FILE           the Windows name of a file on the prefix's drive C:
 #   wine_pixel_shot FILE            a PNG of the whole screen
 #
 # The prefix's server is stopped on exit, so the next run starts it on its own display.
@@ -53,6 +54,12 @@ wine_meter_start() {
     WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
     timeout -k 5 120 wine "$program" </dev/null >"$SESSION_DIR/meter.out" 2>"$METER_LOG" &
   METER_PID=$!
+}
+
+# A file of the prefix's drive C: as Windows names it.
+winepath_windows() {
+  local path=$1 drive=$WINE_DIR/prefix/drive_c
+  echo "C:${path#"$drive"}" | tr / '\\'
 }
 
 wine_pixel_shot() {
