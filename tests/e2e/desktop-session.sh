@@ -15,6 +15,7 @@
 #   window_visible REGEX          whether such a window is visible now
 #   fail MESSAGE                  report and end the script with status 1
 #
+# The screen is 1024 x 768 unless SONABAR_E2E_SCREEN gives another (e.g. 1600x1200x24).
 # Needs Xvfb, xdotool, pulseaudio, pacat and sox. Runs as root, without D-Bus or a sound card.
 # shellcheck shell=bash disable=SC2034  # the results are for the sourcing script
 
@@ -83,7 +84,7 @@ session_end() {
 start_xvfb() {
   # -displayfd picks a free display and writes its number once the server accepts clients.
   local numberFile=$SESSION_DIR/display
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 \
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${SONABAR_E2E_SCREEN:-1024x768x24}" \
     3>"$numberFile" </dev/null >"$SESSION_DIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
