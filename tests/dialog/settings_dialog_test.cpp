@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <cstdlib>

@@ -3,11 +3,7 @@
 // the message and error boxes.
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
-#include <QTest>
-#include <QWindow>
 #include <atomic>
-#include <csignal>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -15,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/winuser/winuser.h"
 #include "vcl_fixture.h"
@@ -24,6 +19,8 @@ namespace {
 
 using vcl::TForm;
 using vcl_test::Every;
+using vcl_test::ModalWindow;
+using vcl_test::Mouse;
 using vcl_test::VclTest;
 using vcl_test::WhenModalOpens;
 
@@ -121,7 +118,7 @@ TEST_F(ApplicationTest, CloseBoxGoesThroughTheHandshakeAndOnlyAGrantedCloseEndsR
   // Each request needs the window still shown and the loop still running.
   Every(20, [&] {
     if (!form->Visible()) return false;
-    NativeWidget(*form)->windowHandle()->close();
+    vcl_test::PressCloseBox(*form);
     return queries == answers.size();
   });
   RunWithWatchdog();
@@ -130,8 +127,8 @@ TEST_F(ApplicationTest, CloseBoxGoesThroughTheHandshakeAndOnlyAGrantedCloseEndsR
   EXPECT_EQ(actionsOnArrival, (std::vector<vcl::TCloseAction>{vcl::caHide, vcl::caHide}));
 }
 
-// SIGTERM is refused during the drain like any close request; the drain's end closes the
-// form from a message handler, and that close is granted.
+// A close request from outside (SIGTERM) is refused during the drain like any close request;
+// the drain's end closes the form from a message handler, and that close is granted.
 TEST_F(ApplicationTest, SigtermAndCloseFromAMessageHandlerGoThroughCloseQuery) {
   TForm* form = nullptr;
   App().CreateForm(form);
@@ -150,12 +147,12 @@ TEST_F(ApplicationTest, SigtermAndCloseFromAMessageHandlerGoThroughCloseQuery) {
 
   Every(20, [&] {
     if (!form->Visible()) return false;
-    std::raise(SIGTERM);
+    vcl_test::RequestCloseFromOutside();
     return true;
   });
   Every(20, [&] {
     if (queries < 1) return false;
-    std::raise(SIGHUP);
+    vcl_test::RequestCloseFromOutside(vcl_test::CloseRequest::Hangup);
     return true;
   });
   Every(20, [&] {
@@ -188,7 +185,7 @@ TEST_F(ApplicationTest, MessagesPostedFromAnotherThreadArriveInOrderOnTheGuiThre
     }
   });
   device.join();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == kCount; }, 5000));
+  EXPECT_TRUE(vcl_test::WaitFor([&] { return received.size() == kCount; }));
 
   ASSERT_EQ(received.size(), static_cast<std::size_t>(kCount));
   for (int i = 0; i < kCount; ++i) EXPECT_EQ(received[static_cast<std::size_t>(i)], i);
@@ -202,18 +199,18 @@ TEST_F(ApplicationTest, MessagesAreHandledWhileAMessageBoxIsOpen) {
   std::vector<LPARAM> received;
   bool allWhileModal = true;
   form.SetMessageHandler(kDataMessage, [&](vcl::TMessage& message) {
-    allWhileModal = allWhileModal && QApplication::activeModalWidget() != nullptr;
+    allWhileModal = allWhileModal && vcl_test::ModalOpen();
     received.push_back(message.LParam);
   });
 
   std::thread device;
-  WhenModalOpens([&](QWidget* box) {
+  WhenModalOpens([&](ModalWindow&) {
     device = std::thread([handle = form.Handle()] {
       for (int i = 0; i < kCount; ++i) PostMessageA(handle, kDataMessage, 0, i);
     });
-    Every(10, [&, box] {
+    Every(10, [&] {
       if (received.size() < kCount) return false;
-      box->close();
+      WhenModalOpens([](ModalWindow& box) { box.Reject(); });
       return true;
     });
   });
@@ -226,23 +223,21 @@ TEST_F(ApplicationTest, MessagesAreHandledWhileAMessageBoxIsOpen) {
 }
 
 struct BoxSeen {
-  QString title;
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QList<QAbstractButton*>::size_type buttons = 0;
-  Qt::WindowModality modality = Qt::NonModal;
-  Qt::TextFormat format = Qt::AutoText;
+  std::string title;
+  std::string text;
+  ModalWindow::Icon icon = ModalWindow::Icon::None;
+  int buttons = 0;
+  bool applicationModal = false;
+  bool plainText = false;
 };
 
 // Records the open box's look, then dismisses it as the user would.
 void DismissAndRecord(BoxSeen& seen, std::function<void()> whileOpen = {}) {
-  WhenModalOpens([&seen, whileOpen](QWidget* modal) {
+  WhenModalOpens([&seen, whileOpen](ModalWindow& box) {
     if (whileOpen) whileOpen();
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_NE(box, nullptr);
-    seen = {box->windowTitle(),    box->text(),           box->icon(),
-            box->buttons().size(), box->windowModality(), box->textFormat()};
-    QTest::keyClick(box, Qt::Key_Return);
+    seen = {box.Caption(),          box.Text(),     box.ShownIcon(), box.Buttons(),
+            box.ApplicationModal(), box.PlainText()};
+    box.Accept();
   });
 }
 
@@ -255,19 +250,18 @@ TEST_F(ApplicationTest, MessageBoxShowsCaptionAndTextAsGivenWithOneOkAndNoIcon) 
   };
   BoxSeen seen;
   // The form takes no input while the box is open.
-  DismissAndRecord(
-      seen, [&] { QTest::mouseClick(NativeWidget(form), Qt::RightButton, {}, QPoint(10, 10)); });
+  DismissAndRecord(seen, [&] { vcl_test::Click(form, Mouse::Right, 10, 10); });
   const std::string text =
       "WaveInOpen Error. Soundcard input channel may be in use by another program.";
   EXPECT_EQ(App().MessageBox(text, " Peak Programme Meter Error", 0), vcl::IDOK);
 
-  EXPECT_EQ(seen.title.toStdString(), " Peak Programme Meter Error");
-  EXPECT_EQ(seen.text.toStdString(), text);
-  EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(seen.title, " Peak Programme Meter Error");
+  EXPECT_EQ(seen.text, text);
+  EXPECT_EQ(seen.icon, ModalWindow::Icon::None);
   EXPECT_EQ(seen.buttons, 1);
-  EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+  EXPECT_TRUE(seen.applicationModal);
   EXPECT_EQ(presses, 0);
-  QTest::mouseClick(NativeWidget(form), Qt::RightButton, {}, QPoint(10, 10));
+  vcl_test::Click(form, Mouse::Right, 10, 10);
   EXPECT_EQ(presses, 1);
 }
 
@@ -291,21 +285,21 @@ TEST_F(ApplicationTest, ExceptionEscapingAHandlerShowsTheErrorBoxAndTheProgramGo
   BoxSeen seen;
   DismissAndRecord(seen);
   PostMessageA(form.Handle(), kDataMessage, 0, 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.text.isEmpty(); }, 5000));
-  EXPECT_EQ(seen.text.toStdString(), "Failed to set data for 'left'");
-  EXPECT_EQ(seen.title.toStdString(), "Sonabar");
-  EXPECT_EQ(seen.icon, QMessageBox::Critical);
+  ASSERT_TRUE(vcl_test::WaitFor([&] { return !seen.text.empty(); }));
+  EXPECT_EQ(seen.text, "Failed to set data for 'left'");
+  EXPECT_EQ(seen.title, "Sonabar");
+  EXPECT_EQ(seen.icon, ModalWindow::Icon::Error);
   EXPECT_EQ(seen.buttons, 1);
   EXPECT_FALSE(ranPastThrow);
 
   PostMessageA(form.Handle(), kDataMessage, 0, 2);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return handled == 2; }, 5000));
+  EXPECT_TRUE(vcl_test::WaitFor([&] { return handled == 2; }));
 
   BoxSeen queryBox;
   DismissAndRecord(queryBox);
   form.Close();
-  EXPECT_EQ(queryBox.text.toStdString(), "<b>query</b>");
-  EXPECT_EQ(queryBox.format, Qt::PlainText) << "an error text is shown as it stands";
+  EXPECT_EQ(queryBox.text, "<b>query</b>");
+  EXPECT_TRUE(queryBox.plainText) << "an error text is shown as it stands";
   EXPECT_TRUE(form.Visible());
 
   // A failing paint handler's box comes once the paint is done.
@@ -317,9 +311,9 @@ TEST_F(ApplicationTest, ExceptionEscapingAHandlerShowsTheErrorBoxAndTheProgramGo
   BoxSeen paintBox;
   DismissAndRecord(paintBox);
   form.Invalidate();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !paintBox.text.isEmpty(); }, 5000));
-  EXPECT_EQ(paintBox.text.toStdString(), "paint");
-  EXPECT_EQ(paintBox.title.toStdString(), "Sonabar");
+  ASSERT_TRUE(vcl_test::WaitFor([&] { return !paintBox.text.empty(); }));
+  EXPECT_EQ(paintBox.text, "paint");
+  EXPECT_EQ(paintBox.title, "Sonabar");
 }
 
 TEST(HaltTest, EndsTheProgramAtOnceWithTheCode) {

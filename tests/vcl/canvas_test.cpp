@@ -3,46 +3,26 @@
 // image and from the window itself. CTest runs these once more at a device pixel ratio of 2.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QPaintEvent>
-#include <QTest>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tcanvas.h"
 #include "platform/vcl/tform.h"
-#include "support/vcl/form_pixel.h"
 #include "vcl_fixture.h"
 
 namespace {
 
 using vcl::Rect;
 using vcl::TForm;
-using vcl_test::FormPixel;
+using vcl_test::Area;
+using vcl_test::PaintRecorder;
 using vcl_test::VclTest;
 
-constexpr QRgb kGray = 0xFF808080;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-
-// Records the bounding rectangle of every paint a widget it filters receives: what reached
-// the screen.
-class PaintSpy : public QObject {
- public:
-  explicit PaintSpy(std::vector<QRect>& rects) : rects_(rects) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      rects_.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
-    }
-    return false;
-  }
-
- private:
-  std::vector<QRect>& rects_;
-};
+constexpr std::uint32_t kGray = 0x808080;
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 class CanvasTest : public VclTest {
  protected:
@@ -52,30 +32,26 @@ class CanvasTest : public VclTest {
     form_.SetColor(vcl::clGray);
     form_.OnPaint = [this](vcl::TObject*) { ++paints_; };
     form_.Show();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return paints_ > 0; }, 5000));
-    QTest::qWait(20);
+    EXPECT_TRUE(vcl_test::WaitFor([this] { return paints_ > 0; }));
+    vcl_test::Wait(20);
   }
 
   // The colour of client pixel (x, y): every device pixel of it must agree, so a pixel drawn
-  // at a ratio of 2 is a sharp block of four.
-  QRgb Pixel(int x, int y) const { return FormPixel(form_, x, y); }
+  // at twice the size is a sharp block of four.
+  std::uint32_t Pixel(int x, int y) const { return vcl_test::ImagePixel(form_, x, y); }
 
   // What the window shows at client pixel (x, y).
-  QRgb Shown(int x, int y) const {
-    const QImage shown = NativeWidget(form_)->grab().toImage();
-    const qreal ratio = shown.devicePixelRatio();
-    return shown.pixel(qRound(x * ratio), qRound(y * ratio));
-  }
+  std::uint32_t Shown(int x, int y) const { return vcl_test::ShownPixel(form_, x, y); }
 
   TForm form_;
   int paints_ = 0;
 };
 
 TEST_F(CanvasTest, ImageMatchesTheClientAreaAtTheDevicePixelRatio) {
-  const QImage& image = vcl::CanvasImage(form_);
-  const qreal ratio = NativeWidget(form_)->devicePixelRatioF();
-  EXPECT_EQ(image.size(), QSize(qRound(120 * ratio), qRound(387 * ratio)));
-  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+  const double ratio = vcl_test::DeviceScale(form_);
+  EXPECT_EQ(vcl_test::ImageSize(form_), (Area{0, 0, static_cast<int>(std::lround(120 * ratio)),
+                                              static_cast<int>(std::lround(387 * ratio))}));
+  if (vcl_test::RunAtTwiceTheSize()) {
     EXPECT_EQ(ratio, 2.0);
   }
 }
@@ -130,31 +106,27 @@ TEST_F(CanvasTest, LinesLeaveOutTheirEndPointAndTheNextLineStartsThere) {
 }
 
 TEST_F(CanvasTest, DrawingFromCodeStaysOnScreenUntilARepaintCoversIt) {
-  std::vector<QRect> pushed;
-  PaintSpy spy(pushed);
-  NativeWidget(form_)->installEventFilter(&spy);
+  PaintRecorder pushed(form_);
   const int paintsBefore = paints_;
 
   form_.Canvas()->Brush()->SetColor(vcl::clRed);
   form_.Canvas()->FillRect(Rect(44, 60, 64, 316));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !pushed.empty(); }, 5000));
-  EXPECT_EQ(pushed.front(), QRect(44, 60, 20, 256)) << "only the changed rectangle is pushed";
+  ASSERT_TRUE(vcl_test::WaitFor([&] { return pushed.Count() > 0; }));
+  EXPECT_EQ(pushed.Areas().front(), (Area{44, 60, 20, 256}))
+      << "only the changed rectangle is pushed";
   EXPECT_EQ(Shown(50, 200), kRed);
-  QTest::qWait(50);
+  vcl_test::Wait(50);
   EXPECT_EQ(paints_, paintsBefore) << "drawing from code is no paint";
 
   form_.Invalidate();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return paints_ > paintsBefore; }, 5000));
+  ASSERT_TRUE(vcl_test::WaitFor([&] { return paints_ > paintsBefore; }));
   EXPECT_EQ(Pixel(50, 200), kGray);
   EXPECT_EQ(Shown(50, 200), kGray);
-  NativeWidget(form_)->removeEventFilter(&spy);
 }
 
 // The meter draws each buffer in layers inside the buffer's message: a row may change and
 // change back before the handler returns, and only what then differs reaches the screen.
 TEST_F(CanvasTest, DrawingInAPostedMessageReachesTheScreenOnlyWhereItEndsUpDifferent) {
-  std::vector<QRect> pushed;
-  PaintSpy spy(pushed);
   constexpr UINT kDraw = 0x8001;
   std::function<void()> draw;
   form_.SetMessageHandler(kDraw, [&draw](vcl::TMessage&) { draw(); });
@@ -163,11 +135,12 @@ TEST_F(CanvasTest, DrawingInAPostedMessageReachesTheScreenOnlyWhereItEndsUpDiffe
     canvas.Brush()->SetColor(color);
     canvas.FillRect(Rect(44, top, 64, bottom));
   };
+  PaintRecorder pushed(form_);
   const auto handle = [&](std::function<void()> drawing) {
     draw = std::move(drawing);
-    pushed.clear();
+    pushed.Clear();
     form_.PostWindowMessage(kDraw, 0, 0);
-    QTest::qWait(60);
+    vcl_test::Wait(60);
   };
   // One buffer's drawing: a red bar, then a white marker over it.
   const auto drawBuffer = [&](int markerRow) {
@@ -176,25 +149,22 @@ TEST_F(CanvasTest, DrawingInAPostedMessageReachesTheScreenOnlyWhereItEndsUpDiffe
       fill(vcl::clWhite, markerRow, markerRow + 1);
     });
   };
-  NativeWidget(form_)->installEventFilter(&spy);
-
   drawBuffer(100);
-  ASSERT_EQ(pushed.size(), 1u);
-  EXPECT_EQ(pushed.front(), QRect(44, 60, 20, 256));
+  ASSERT_EQ(pushed.Count(), 1);
+  EXPECT_EQ(pushed.Areas().front(), (Area{44, 60, 20, 256}));
   EXPECT_EQ(Shown(50, 100), kWhite);
   EXPECT_EQ(Shown(50, 200), kRed);
 
   // The same buffer again: the bar covers the marker and the marker comes back.
   drawBuffer(100);
-  EXPECT_TRUE(pushed.empty()) << "nothing differs, nothing is pushed";
+  EXPECT_EQ(pushed.Count(), 0) << "nothing differs, nothing is pushed";
 
   // The marker moves down two rows: just the two rows it left and reached.
   drawBuffer(102);
-  ASSERT_EQ(pushed.size(), 1u);
-  EXPECT_EQ(pushed.front(), QRect(44, 100, 20, 3));
+  ASSERT_EQ(pushed.Count(), 1);
+  EXPECT_EQ(pushed.Areas().front(), (Area{44, 100, 20, 3}));
   EXPECT_EQ(Shown(50, 100), kRed);
   EXPECT_EQ(Shown(50, 102), kWhite);
-  NativeWidget(form_)->removeEventFilter(&spy);
 }
 
 TEST_F(CanvasTest, ThePaintHandlerDrawsOnTheSameImage) {
@@ -203,8 +173,8 @@ TEST_F(CanvasTest, ThePaintHandlerDrawsOnTheSameImage) {
     form_.Canvas()->FillRect(Rect(4, 38, 116, 328));
   };
   form_.Invalidate();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Pixel(50, 100) == 0xFF000000; }, 5000));
-  EXPECT_EQ(Shown(50, 100), 0xFF000000u);
+  ASSERT_TRUE(vcl_test::WaitFor([&] { return Pixel(50, 100) == 0x000000u; }));
+  EXPECT_EQ(Shown(50, 100), 0x000000u);
   EXPECT_EQ(Shown(2, 100), kGray);
 }
 

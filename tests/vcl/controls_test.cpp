@@ -2,24 +2,22 @@
 // box, the readouts and the Hold button.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QTest>
+#include <cstdint>
 #include <functional>
 #include <string>
 
-#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tedit.h"
 #include "platform/vcl/tform.h"
 #include "platform/vcl/tlabel.h"
 #include "platform/vcl/tspeedbutton.h"
 #include "platform/vcl/tstatictext.h"
-#include "support/vcl/paint_counter.h"
 #include "vcl_fixture.h"
 
 namespace {
 
 using vcl::TForm;
-using vcl_test::PaintCounter;
+using vcl_test::Mouse;
+using vcl_test::PaintRecorder;
 using vcl_test::VclTest;
 
 class ControlsTest : public VclTest {
@@ -33,12 +31,12 @@ class ControlsTest : public VclTest {
 
   void ShowAndSettle() {
     form_.Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(NativeWidget(form_)));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return formPaints_ > 0; }, 5000));
-    QTest::qWait(30);
+    EXPECT_TRUE(vcl_test::WaitExposed(form_));
+    EXPECT_TRUE(vcl_test::WaitFor([this] { return formPaints_ > 0; }));
+    vcl_test::Wait(30);
   }
 
-  QRgb Shown(int x, int y) const { return NativeWidget(form_)->grab().toImage().pixel(x, y); }
+  std::uint32_t Shown(int x, int y) const { return vcl_test::ShownPixel(form_, x, y); }
 
   TForm form_;
   int formPaints_ = 0;
@@ -63,9 +61,9 @@ TEST_F(ControlsTest, LabelKeepsItsSpacesSizesToItsTextAndIsOpaqueInItsColour) {
   EXPECT_GT(label.Width(), narrow) << "the leading spaces take room";
   EXPECT_EQ(label.Left(), 10);
   EXPECT_EQ(label.Top(), 54);
-  QTest::qWait(30);
+  vcl_test::Wait(30);
   // The label's top-left corner lies in its padding: the background colour.
-  EXPECT_EQ(Shown(10, 54), 0xFF000000u);
+  EXPECT_EQ(Shown(10, 54), 0x000000u);
 }
 
 TEST_F(ControlsTest, ANewLabelTextRepaintsItsFormAndTheSameTextRepaintsNothing) {
@@ -73,17 +71,17 @@ TEST_F(ControlsTest, ANewLabelTextRepaintsItsFormAndTheSameTextRepaintsNothing) 
   label.SetBounds(10, 54, 6, 14);
   label.SetCaption(" -4");
   ShowAndSettle();
-  PaintCounter labelPaints(NativeWidget(label));
+  PaintRecorder labelPaints(label);
   const int before = formPaints_;
 
   label.SetCaption(" -4");
-  QTest::qWait(60);
+  vcl_test::Wait(60);
   EXPECT_EQ(formPaints_, before);
-  EXPECT_EQ(labelPaints.count, 0);
+  EXPECT_EQ(labelPaints.Count(), 0);
 
   label.SetCaption("  6");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return formPaints_ > before; }, 5000));
-  EXPECT_GT(labelPaints.count, 0);
+  EXPECT_TRUE(vcl_test::WaitFor([&] { return formPaints_ > before; }));
+  EXPECT_TRUE(vcl_test::WaitFor([&] { return labelPaints.Count() > 0; }));
 }
 
 // Every property set to the value it already holds: no paint of the control at all.
@@ -131,15 +129,15 @@ TEST_F(ControlsTest, SettingAControlToWhatItHoldsRedrawsNothing) {
        }},
   };
   for (const auto& c : cases) {
-    PaintCounter paints(NativeWidget(*c.control));
+    PaintRecorder paints(*c.control);
     c.setSame();
-    QTest::qWait(40);
-    EXPECT_EQ(paints.count, 0) << c.what;
+    vcl_test::Wait(40);
+    EXPECT_EQ(paints.Count(), 0) << c.what;
   }
-  PaintCounter lampPaints(NativeWidget(over));
+  PaintRecorder lampPaints(over);
   over.SetColor(vcl::clRed);
   over.SetEnabled(true);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return lampPaints.count > 0; }, 5000));
+  EXPECT_TRUE(vcl_test::WaitFor([&] { return lampPaints.Count() > 0; }));
 }
 
 TEST_F(ControlsTest, DisabledEditShowsItsColourAndTypedTextIsReadBack) {
@@ -154,11 +152,10 @@ TEST_F(ControlsTest, DisabledEditShowsItsColourAndTypedTextIsReadBack) {
   ShowAndSettle();
 
   // Inside the box, right of its short text.
-  EXPECT_EQ(Shown(39 + 36, 9 + 11), 0xFF460000u);
+  EXPECT_EQ(Shown(39 + 36, 9 + 11), 0x460000u);
 
-  NativeWidget(calibration)->setFocus();
-  QTest::keyClick(NativeWidget(calibration), Qt::Key_End);
-  QTest::keyClicks(NativeWidget(calibration), ",5");
+  vcl_test::Press(calibration, vcl_test::Key::End);
+  vcl_test::Type(calibration, ",5");
   EXPECT_EQ(calibration.Text(), " 0,5");
 }
 
@@ -182,16 +179,16 @@ TEST_F(ControlsTest, HoldButtonTogglesDownAndUpOnEachClickAndTakesThePress) {
   ShowAndSettle();
   EXPECT_FALSE(hold.Down());
 
-  QTest::mouseClick(NativeWidget(hold), Qt::LeftButton);
+  vcl_test::Click(hold);
   EXPECT_TRUE(hold.Down());
-  QTest::mouseClick(NativeWidget(hold), Qt::LeftButton);
+  vcl_test::Click(hold);
   EXPECT_FALSE(hold.Down());
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(formPresses, 0) << "a press on a control is the control's";
 
   // Outside a group a button never stays down.
   plain.SetDown(true);
-  QTest::mouseClick(NativeWidget(plain), Qt::LeftButton);
+  vcl_test::Click(plain);
   EXPECT_FALSE(plain.Down());
 }
 
@@ -204,9 +201,9 @@ TEST_F(ControlsTest, APressOnALabelDoesNotReachTheForm) {
     ++formPresses;
   };
   ShowAndSettle();
-  QTest::mouseClick(NativeWidget(label), Qt::RightButton, {}, QPoint(2, 2));
+  vcl_test::Click(label, Mouse::Right, 2, 2);
   EXPECT_EQ(formPresses, 0);
-  QTest::mouseClick(NativeWidget(form_), Qt::RightButton, {}, QPoint(60, 200));
+  vcl_test::Click(form_, Mouse::Right, 60, 200);
   EXPECT_EQ(formPresses, 1);
 }
 

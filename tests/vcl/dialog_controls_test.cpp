@@ -3,13 +3,11 @@
 // colour picker and a picture.
 #include <gtest/gtest.h>
 
-#include <QColorDialog>
-#include <QImage>
-#include <QTemporaryDir>
-#include <QTest>
+#include <filesystem>
+#include <random>
 #include <stdexcept>
+#include <string>
 
-#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tbutton.h"
 #include "platform/vcl/tcheckbox.h"
 #include "platform/vcl/tcolordialog.h"
@@ -25,6 +23,7 @@ namespace {
 
 using vcl::TForm;
 using vcl_test::Every;
+using vcl_test::ModalWindow;
 using vcl_test::VclTest;
 using vcl_test::WhenModalOpens;
 
@@ -36,7 +35,7 @@ class DialogControlsTest : public VclTest {
   }
   void ShowAndSettle() {
     dialog_.Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(NativeWidget(dialog_)));
+    EXPECT_TRUE(vcl_test::WaitExposed(dialog_));
   }
 
   TForm dialog_;
@@ -58,7 +57,7 @@ TEST_F(DialogControlsTest, CheckBoxRunsOnClickForTheUserAndForAChangeFromCode) {
   EXPECT_EQ(clicks, 1);
   lockSet.SetChecked(true);
   EXPECT_EQ(clicks, 1) << "no change, no click";
-  QTest::mouseClick(NativeWidget(lockSet), Qt::LeftButton);
+  vcl_test::Click(lockSet);
   EXPECT_FALSE(lockSet.Checked());
   EXPECT_EQ(clicks, 2);
 }
@@ -78,7 +77,7 @@ TEST_F(DialogControlsTest, RadioButtonsInAGroupBoxExcludeEachOther) {
 
   decibels.SetChecked(true);
   EXPECT_FALSE(oneToSeven.Checked());
-  QTest::mouseClick(NativeWidget(oneToSeven), Qt::LeftButton);
+  vcl_test::Click(oneToSeven);
   EXPECT_TRUE(oneToSeven.Checked());
   EXPECT_FALSE(decibels.Checked());
 }
@@ -100,14 +99,14 @@ TEST_F(DialogControlsTest, ADisabledPanelLocksEveryControlOnItAndASwatchTakesCli
   swatch.OnClick = [&](vcl::TObject*) { ++swatchClicks; };
   ShowAndSettle();
 
-  QTest::mouseClick(NativeWidget(swatch), Qt::LeftButton);
+  vcl_test::Click(swatch);
   EXPECT_EQ(swatchClicks, 1);
-  EXPECT_EQ(NativeWidget(dialog_)->grab().toImage().pixel(7 + 148, 96 + 333), 0xFF008000u);
+  EXPECT_EQ(vcl_test::ShownPixel(dialog_, 7 + 148, 96 + 333), 0x008000u);
 
   settings.SetEnabled(false);
-  QTest::mouseClick(NativeWidget(yellow), Qt::LeftButton);
-  QTest::keyClicks(NativeWidget(calibration), "5");
-  QTest::mouseClick(NativeWidget(swatch), Qt::LeftButton);
+  vcl_test::Click(yellow);
+  vcl_test::Type(calibration, "5");
+  vcl_test::Click(swatch);
   EXPECT_FALSE(yellow.Checked());
   EXPECT_EQ(calibration.Text(), " 0");
   EXPECT_EQ(swatchClicks, 1);
@@ -123,7 +122,7 @@ TEST_F(DialogControlsTest, ButtonWithAModalResultEndsTheModalShowing) {
   ok.SetModalResult(vcl::mrOk);
   Every(20, [&] {
     if (!dialog_.Visible()) return false;
-    QTest::mouseClick(NativeWidget(ok), Qt::LeftButton);
+    vcl_test::Click(ok);
     return true;
   });
   EXPECT_EQ(dialog_.ShowModal(), vcl::mrOk);
@@ -133,46 +132,43 @@ TEST_F(DialogControlsTest, ButtonWithAModalResultEndsTheModalShowing) {
 TEST_F(DialogControlsTest, ColourPickerKeepsTheLastChosenColourAndCancelChangesNothing) {
   vcl::TColorDialog picker;
   EXPECT_EQ(picker.Color(), vcl::clBlack);
-  QColor openedOn;
-  WhenModalOpens([&](QWidget* modal) {
-    auto* dialog = qobject_cast<QColorDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    openedOn = dialog->currentColor();
-    dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
-    dialog->accept();
+  vcl::TColor openedOn = vcl::clWhite;
+  WhenModalOpens([&](ModalWindow& dialog) {
+    openedOn = dialog.CurrentColour();
+    dialog.ChooseColour(0x563412);
+    dialog.Accept();
   });
   EXPECT_TRUE(picker.Execute());
-  EXPECT_EQ(openedOn, QColor(Qt::black));
+  EXPECT_EQ(openedOn, vcl::clBlack);
   EXPECT_EQ(picker.Color(), 0x563412u);
 
-  WhenModalOpens([&](QWidget* modal) {
-    auto* dialog = qobject_cast<QColorDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    openedOn = dialog->currentColor();
-    dialog->setCurrentColor(Qt::white);
-    dialog->reject();
+  WhenModalOpens([&](ModalWindow& dialog) {
+    openedOn = dialog.CurrentColour();
+    dialog.ChooseColour(vcl::clWhite);
+    dialog.Reject();
   });
   EXPECT_FALSE(picker.Execute());
-  EXPECT_EQ(openedOn, QColor(0x12, 0x34, 0x56));
+  EXPECT_EQ(openedOn, 0x563412u);
   EXPECT_EQ(picker.Color(), 0x563412u);
 }
 
 TEST_F(DialogControlsTest, PictureLoadsFromAFileAndAnUnreadableOneRaises) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const QString iconPath = folder.filePath("icon.png");
-  QImage icon(32, 32, QImage::Format_RGB32);
-  icon.fill(Qt::green);
-  ASSERT_TRUE(icon.save(iconPath));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("sonabar-picture-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(folder);
+  // A 32 x 32 picture in lime, in the file format the system's pictures come in.
+  const std::filesystem::path iconPath = vcl_test::WriteSolidPicture(folder, 32, 0x00FF00);
 
   vcl::TImage image(&dialog_);
   image.SetBounds(24, 25, 41, 40);
-  image.LoadFromFile(iconPath.toStdString());
+  image.LoadFromFile(iconPath.string());
   ShowAndSettle();
-  EXPECT_EQ(NativeWidget(dialog_)->grab().toImage().pixel(24, 25), 0xFF00FF00u);
-  EXPECT_THROW(image.LoadFromFile(folder.filePath("missing.png").toStdString()),
+  EXPECT_EQ(vcl_test::ShownPixel(dialog_, 24, 25), 0x00FF00u);
+  EXPECT_THROW(image.LoadFromFile((folder / ("missing" + iconPath.extension().string())).string()),
                std::runtime_error);
-  EXPECT_EQ(NativeWidget(dialog_)->grab().toImage().pixel(24 + 31, 25 + 31), 0xFF00FF00u);
+  EXPECT_EQ(vcl_test::ShownPixel(dialog_, 24 + 31, 25 + 31), 0x00FF00u);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -2,13 +2,9 @@
 // mouse.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTest>
-#include <QWindow>
+#include <cstdint>
 #include <vector>
 
-#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tform.h"
 #include "platform/winuser/winuser.h"
 #include "vcl_fixture.h"
@@ -16,7 +12,9 @@
 namespace {
 
 using vcl::TForm;
+using vcl_test::Area;
 using vcl_test::Every;
+using vcl_test::Mouse;
 using vcl_test::VclTest;
 
 class FormTest : public VclTest {};
@@ -50,11 +48,9 @@ TEST_F(FormTest, OnActivateRunsOnceAtTheFirstShowAndNeverAgain) {
     countWhenShown = activations;
     // Away to another window and back again.
     other->Show();
-    NativeWidget(*other)->activateWindow();
-    if (!QTest::qWaitForWindowActive(NativeWidget(*other))) ADD_FAILURE() << "other not active";
+    if (!vcl_test::Activate(*other)) ADD_FAILURE() << "other not active";
     other->Hide();
-    NativeWidget(*meter)->activateWindow();
-    if (!QTest::qWaitForWindowActive(NativeWidget(*meter))) ADD_FAILURE() << "meter not active";
+    if (!vcl_test::Activate(*meter)) ADD_FAILURE() << "meter not active";
     countAtEnd = activations;
     App().Terminate();
     return true;
@@ -74,17 +70,16 @@ TEST_F(FormTest, OuterSizeIsTheClientAreaPlusTheDesignedFrame) {
   EXPECT_EQ(form.Height(), 412);
 
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(NativeWidget(form)));
-  const QSize shown = NativeWidget(form)->size();
-  EXPECT_EQ(shown, QSize(120, 387));
+  ASSERT_TRUE(vcl_test::WaitExposed(form));
+  EXPECT_EQ(vcl_test::ShownClientSize(form), (Area{0, 0, 120, 387}));
   // A fixed dialog frame: the user cannot resize it.
-  EXPECT_EQ(NativeWidget(form)->minimumSize(), NativeWidget(form)->maximumSize());
+  EXPECT_FALSE(vcl_test::Resizable(form));
 
   form.SetWidth(128);
   EXPECT_EQ(form.ClientWidth(), 120);
   form.SetWidth(136);
   EXPECT_EQ(form.ClientWidth(), 128);
-  EXPECT_EQ(NativeWidget(form)->width(), 128);
+  EXPECT_EQ(vcl_test::ShownClientSize(form).width, 128);
   EXPECT_EQ(form.Height(), 412);
 }
 
@@ -92,10 +87,10 @@ TEST_F(FormTest, FirstShowIsCentredThenLeftAndTopMoveTheWindow) {
   TForm form;
   MakeMeterWindow(form);
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(NativeWidget(form)));
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(form.Left(), screen.left() + (screen.width() - 128) / 2);
-  EXPECT_EQ(form.Top(), screen.top() + (screen.height() - 412) / 2);
+  ASSERT_TRUE(vcl_test::WaitExposed(form));
+  const Area screen = vcl_test::CentringArea();
+  EXPECT_EQ(form.Left(), screen.left + (screen.width - 128) / 2);
+  EXPECT_EQ(form.Top(), screen.top + (screen.height - 412) / 2);
 
   form.SetLeft(200);
   form.SetTop(150);
@@ -114,8 +109,8 @@ TEST_F(FormTest, SettingAPropertyToItsCurrentValueRedrawsNothing) {
   int paints = 0;
   form.OnPaint = [&](vcl::TObject*) { ++paints; };
   form.Show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 5000));
-  QTest::qWait(50);
+  ASSERT_TRUE(vcl_test::WaitFor([&] { return paints > 0; }));
+  vcl_test::Wait(50);
   const int settled = paints;
 
   form.SetColor(vcl::clGray);
@@ -127,11 +122,11 @@ TEST_F(FormTest, SettingAPropertyToItsCurrentValueRedrawsNothing) {
   form.SetFormStyle(vcl::fsStayOnTop);
   form.SetLeft(form.Left());
   form.SetStayOnTop(true);
-  QTest::qWait(100);
+  vcl_test::Wait(100);
   EXPECT_EQ(paints, settled);
 
   form.SetColor(vcl::clBlack);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return paints > settled; }, 5000));
+  EXPECT_TRUE(vcl_test::WaitFor([&] { return paints > settled; }));
 }
 
 TEST_F(FormTest, FoundByCaptionAndRestackedWithoutMovingOrHiding) {
@@ -143,13 +138,12 @@ TEST_F(FormTest, FoundByCaptionAndRestackedWithoutMovingOrHiding) {
   EXPECT_EQ(FindWindowA(nullptr, "Sonabar"), settings.Handle());
 
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(NativeWidget(form)));
+  ASSERT_TRUE(vcl_test::WaitExposed(form));
   form.SetLeft(200);
   form.SetTop(200);
-  QWidget* widget = NativeWidget(form);
-  QWindow* window = widget->windowHandle();
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(window->flags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(vcl_test::StaysOnTop(form));
+  const std::uintptr_t window = vcl_test::NativeWindowId(form);
+  ASSERT_NE(window, 0u);
 
   const struct {
     HWND insertAfter;
@@ -159,10 +153,9 @@ TEST_F(FormTest, FoundByCaptionAndRestackedWithoutMovingOrHiding) {
     EXPECT_EQ(SetWindowPos(FindWindowA(nullptr, " Sonabar"), step.insertAfter, 0, 0, 0, 0,
                            SWP_NOMOVE | SWP_NOSIZE),
               TRUE);
-    QTest::qWait(20);
-    EXPECT_EQ(widget->windowHandle(), window) << "the native window was re-created";
-    EXPECT_EQ(window->flags().testFlag(Qt::WindowStaysOnTopHint), step.onTop);
-    EXPECT_EQ(widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint), step.onTop);
+    vcl_test::Wait(20);
+    EXPECT_EQ(vcl_test::NativeWindowId(form), window) << "the native window was re-created";
+    EXPECT_EQ(vcl_test::StaysOnTop(form), step.onTop);
     EXPECT_TRUE(form.Visible());
     EXPECT_EQ(form.Left(), 200);
     EXPECT_EQ(form.Top(), 200);
@@ -171,15 +164,15 @@ TEST_F(FormTest, FoundByCaptionAndRestackedWithoutMovingOrHiding) {
   // Stacking before the window was ever shown is kept for its first show.
   settings.SetStayOnTop(true);
   settings.Show();
-  ASSERT_NE(NativeWidget(settings)->windowHandle(), nullptr);
-  EXPECT_TRUE(NativeWidget(settings)->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  ASSERT_NE(vcl_test::NativeWindowId(settings), 0u);
+  EXPECT_TRUE(vcl_test::StaysOnTop(settings));
 }
 
 TEST_F(FormTest, MouseButtonsReachOnMouseDownAndALeftClickRunsOnClick) {
   TForm form;
   MakeMeterWindow(form);
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(NativeWidget(form)));
+  ASSERT_TRUE(vcl_test::WaitExposed(form));
   struct Press {
     vcl::TMouseButton button;
     int x;
@@ -195,10 +188,9 @@ TEST_F(FormTest, MouseButtonsReachOnMouseDownAndALeftClickRunsOnClick) {
   };
   form.OnClick = [&](vcl::TObject*) { ++clicks; };
 
-  QWidget* widget = NativeWidget(form);
-  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(50, 100));
-  QTest::mouseClick(widget, Qt::RightButton, {}, QPoint(60, 300));
-  QTest::mouseClick(widget, Qt::MiddleButton, Qt::ShiftModifier, QPoint(5, 6));
+  vcl_test::Click(form, Mouse::Left, 50, 100);
+  vcl_test::Click(form, Mouse::Right, 60, 300);
+  vcl_test::Click(form, Mouse::Middle, 5, 6, true);
 
   EXPECT_EQ(presses, (std::vector<Press>{
                          {vcl::mbLeft, 50, 100}, {vcl::mbRight, 60, 300}, {vcl::mbMiddle, 5, 6}}));

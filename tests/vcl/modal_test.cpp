@@ -2,11 +2,9 @@
 // meter's messages going on meanwhile, and the program ending underneath it.
 #include <gtest/gtest.h>
 
-#include <QTest>
-#include <QWindow>
+#include <memory>
 #include <vector>
 
-#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/vcl/tform.h"
 #include "platform/winuser/winuser.h"
@@ -16,6 +14,7 @@ namespace {
 
 using vcl::TForm;
 using vcl_test::Every;
+using vcl_test::Mouse;
 using vcl_test::VclTest;
 
 constexpr UINT kDataMessage = 0x3C0;
@@ -28,13 +27,18 @@ class ModalTest : public VclTest {
       ++meterPresses_;
     };
     meter_.Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(NativeWidget(meter_)));
-    QTimer::singleShot(10000, qApp, [this] {
+    EXPECT_TRUE(vcl_test::WaitExposed(meter_));
+    vcl_test::After(10000, [running = running_, this] {
+      if (!*running) return;
       ADD_FAILURE() << "the modal showing did not end";
       dialog_.OnCloseQuery = nullptr;
       dialog_.SetModalResult(vcl::mrCancel);
     });
   }
+  ~ModalTest() override { *running_ = false; }
+
+  // The watchdog may fire after the test; it then finds it over.
+  std::shared_ptr<bool> running_ = std::make_shared<bool>(true);
 
   TForm meter_;
   TForm dialog_;
@@ -57,7 +61,7 @@ TEST_F(ModalTest, ResultEndsTheShowingAfterTheCloseHandlersAndTheMeterKeepsRunni
     switch (step++) {
       case 0:
         // The meter takes no input, but its buffers go on.
-        QTest::mouseClick(NativeWidget(meter_), Qt::RightButton, {}, QPoint(60, 100));
+        vcl_test::Click(meter_, Mouse::Right, 60, 100);
         for (int i = 0; i < 3; ++i) PostMessageA(meter_.Handle(), kDataMessage, 0, 0);
         return false;
       case 1:
@@ -75,14 +79,14 @@ TEST_F(ModalTest, ResultEndsTheShowingAfterTheCloseHandlersAndTheMeterKeepsRunni
   EXPECT_EQ(resultsSeenByOnClose, std::vector<vcl::TModalResult>{vcl::mrOk});
   EXPECT_EQ(buffers_, 3);
   EXPECT_EQ(meterPresses_, 0);
-  QTest::mouseClick(NativeWidget(meter_), Qt::RightButton, {}, QPoint(60, 100));
+  vcl_test::Click(meter_, Mouse::Right, 60, 100);
   EXPECT_EQ(meterPresses_, 1) << "the meter takes input again";
 }
 
 TEST_F(ModalTest, CloseBoxGivesCancelAndTheNextShowingStartsAfresh) {
   Every(20, [&] {
     if (!dialog_.Visible()) return false;
-    NativeWidget(dialog_)->windowHandle()->close();
+    vcl_test::PressCloseBox(dialog_);
     return true;
   });
   EXPECT_EQ(dialog_.ShowModal(), vcl::mrCancel);

@@ -1,15 +1,13 @@
-// A fresh application object per test, on Qt's offscreen platform, and the small helpers
-// that let a test act while the message loop (or a modal box's loop) runs.
+// A fresh application object per test, and a watchdog for the loops a test runs. The test
+// drives the windows through the window driver, on either backend.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 #include "platform/vcl/tapplication.h"
+#include "support/driver/window_driver.h"
 
 namespace vcl_test {
 
@@ -28,39 +26,21 @@ class VclTest : public ::testing::Test {
 
   // Runs the main loop; a loop that does not end in time is a failure and is ended.
   void RunWithWatchdog(int timeoutMs = 10000) {
-    QTimer::singleShot(timeoutMs, qApp, [this] {
+    // The timer may outlive the run; it then finds the run over and does nothing.
+    auto running = std::make_shared<bool>(true);
+    vcl::TApplication* app = app_.get();
+    After(timeoutMs, [running, app] {
+      if (!*running) return;
       ADD_FAILURE() << "the main loop did not end";
-      app_->Terminate();
+      app->Terminate();
     });
     app_->Run();
+    *running = false;
   }
 
  private:
   std::unique_ptr<vcl::TApplication> app_ = std::make_unique<vcl::TApplication>();
   vcl::TApplication* previous_;
 };
-
-// Calls `step` every few milliseconds from whatever loop is running, until it returns true.
-// The timer belongs to the toolkit, so it goes away with it.
-inline void Every(int intervalMs, std::function<bool()> step) {
-  auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step)] {
-    if (step()) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start(intervalMs);
-}
-
-// Calls `act` once with the modal box as soon as one is open.
-inline void WhenModalOpens(std::function<void(QWidget*)> act) {
-  Every(10, [act = std::move(act)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible()) return false;
-    act(modal);
-    return true;
-  });
-}
 
 }  // namespace vcl_test

@@ -1,0 +1,273 @@
+// The window driver on Qt: QTest's input through the window system of the offscreen
+// platform, pixels from the form's image and from the widget's own rendering.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <csignal>
+
+#include "platform/vcl/qt/native.h"
+#include "support/driver/window_driver.h"
+
+namespace vcl_test {
+
+namespace {
+
+Qt::MouseButton QtButton(Mouse button) {
+  switch (button) {
+    case Mouse::Right:
+      return Qt::RightButton;
+    case Mouse::Middle:
+      return Qt::MiddleButton;
+    default:
+      return Qt::LeftButton;
+  }
+}
+
+Qt::Key QtKey(Key key) {
+  switch (key) {
+    case Key::End:
+      return Qt::Key_End;
+    case Key::Return:
+      return Qt::Key_Return;
+    case Key::Escape:
+      return Qt::Key_Escape;
+    default:
+      return Qt::Key_Tab;
+  }
+}
+
+std::uint32_t Rgb(QRgb pixel) { return pixel & 0x00FFFFFFu; }
+
+vcl::TColor ToTColor(const QColor& colour) {
+  return static_cast<vcl::TColor>(colour.red()) | (static_cast<vcl::TColor>(colour.green()) << 8) |
+         (static_cast<vcl::TColor>(colour.blue()) << 16);
+}
+
+class QtModalWindow final : public ModalWindow {
+ public:
+  explicit QtModalWindow(QWidget* modal) : modal_(modal) {}
+
+  std::string Caption() const override { return modal_->windowTitle().toStdString(); }
+  std::string Text() const override {
+    auto* box = qobject_cast<QMessageBox*>(modal_);
+    return box != nullptr ? box->text().toStdString() : std::string();
+  }
+  Icon ShownIcon() const override {
+    auto* box = qobject_cast<QMessageBox*>(modal_);
+    if (box == nullptr || box->icon() == QMessageBox::NoIcon) return Icon::None;
+    return box->icon() == QMessageBox::Critical ? Icon::Error : Icon::Other;
+  }
+  int Buttons() const override {
+    auto* box = qobject_cast<QMessageBox*>(modal_);
+    return box != nullptr ? static_cast<int>(box->buttons().size()) : 0;
+  }
+  bool ApplicationModal() const override {
+    return modal_->windowModality() == Qt::ApplicationModal;
+  }
+  bool PlainText() const override {
+    auto* box = qobject_cast<QMessageBox*>(modal_);
+    return box != nullptr && box->textFormat() == Qt::PlainText;
+  }
+  vcl::TColor CurrentColour() const override {
+    auto* picker = qobject_cast<QColorDialog*>(modal_);
+    return picker != nullptr ? ToTColor(picker->currentColor()) : vcl::clBlack;
+  }
+  void ChooseColour(vcl::TColor colour) override {
+    if (auto* picker = qobject_cast<QColorDialog*>(modal_)) {
+      picker->setCurrentColor(QColor(static_cast<int>(colour & 0xFF),
+                                     static_cast<int>((colour >> 8) & 0xFF),
+                                     static_cast<int>((colour >> 16) & 0xFF)));
+    }
+  }
+  void Accept() override {
+    if (auto* picker = qobject_cast<QColorDialog*>(modal_)) {
+      picker->accept();
+    } else {
+      QTest::keyClick(modal_, Qt::Key_Return);
+    }
+  }
+  void Reject() override {
+    if (auto* picker = qobject_cast<QColorDialog*>(modal_)) {
+      picker->reject();
+    } else {
+      modal_->close();
+    }
+  }
+
+ private:
+  QWidget* modal_;
+};
+
+}  // namespace
+
+void Every(int intervalMs, std::function<bool()> step) {
+  // The timer belongs to the toolkit, so it goes away with it.
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step)] {
+    if (step()) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(intervalMs);
+}
+
+void After(int ms, std::function<void()> act) { QTimer::singleShot(ms, qApp, std::move(act)); }
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+  return QTest::qWaitFor(done, timeoutMs);
+}
+
+void Wait(int ms) { QTest::qWait(ms); }
+
+bool WaitExposed(const vcl::TForm& form) {
+  return QTest::qWaitForWindowExposed(vcl::NativeWidget(form));
+}
+
+bool Activate(vcl::TForm& form) {
+  vcl::NativeWidget(form)->activateWindow();
+  return QTest::qWaitForWindowActive(vcl::NativeWidget(form));
+}
+
+void PressCloseBox(vcl::TForm& form) { vcl::NativeWidget(form)->windowHandle()->close(); }
+
+bool StaysOnTop(const vcl::TForm& form) {
+  QWidget* widget = vcl::NativeWidget(form);
+  const QWindow* window = widget->windowHandle();
+  const bool flagged = widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  return window != nullptr ? window->flags().testFlag(Qt::WindowStaysOnTopHint) && flagged
+                           : flagged;
+}
+
+std::uintptr_t NativeWindowId(const vcl::TForm& form) {
+  return reinterpret_cast<std::uintptr_t>(vcl::NativeWidget(form)->windowHandle());
+}
+
+bool Resizable(const vcl::TForm& form) {
+  const QWidget* widget = vcl::NativeWidget(form);
+  return widget->minimumSize() != widget->maximumSize();
+}
+
+Area ShownClientSize(const vcl::TForm& form) {
+  const QWidget* widget = vcl::NativeWidget(form);
+  return Area{0, 0, widget->width(), widget->height()};
+}
+
+Area CentringArea() {
+  const QRect area = QGuiApplication::primaryScreen()->geometry();
+  return Area{area.left(), area.top(), area.width(), area.height()};
+}
+
+void Click(const vcl::TForm& form, Mouse button, int x, int y, bool shift) {
+  QTest::mouseClick(vcl::NativeWidget(form), QtButton(button),
+                    shift ? Qt::ShiftModifier : Qt::NoModifier, QPoint(x, y));
+}
+
+void Click(const vcl::TControl& control, Mouse button, int x, int y) {
+  QWidget* widget = vcl::NativeWidget(control);
+  const QPoint at = x < 0 ? widget->rect().center() : QPoint(x, y);
+  QTest::mouseClick(widget, QtButton(button), Qt::NoModifier, at);
+}
+
+void Type(const vcl::TControl& control, const std::string& text) {
+  QWidget* widget = vcl::NativeWidget(control);
+  widget->setFocus();
+  QTest::keyClicks(widget, QString::fromStdString(text));
+}
+
+void Press(const vcl::TControl& control, Key key) {
+  QWidget* widget = vcl::NativeWidget(control);
+  widget->setFocus();
+  QTest::keyClick(widget, QtKey(key));
+}
+
+std::uint32_t ImagePixel(const vcl::TForm& form, int x, int y) {
+  const QImage& image = vcl::CanvasImage(form);
+  const int ratio = qRound(image.devicePixelRatio());
+  const QRgb first = image.pixel(x * ratio, y * ratio);
+  for (int dy = 0; dy < ratio; ++dy) {
+    for (int dx = 0; dx < ratio; ++dx) {
+      EXPECT_EQ(image.pixel(x * ratio + dx, y * ratio + dy), first) << x << "," << y;
+    }
+  }
+  return Rgb(first);
+}
+
+std::uint32_t ShownPixel(const vcl::TForm& form, int x, int y) {
+  const QImage shown = vcl::NativeWidget(form)->grab().toImage();
+  const qreal ratio = shown.devicePixelRatio();
+  return Rgb(shown.pixel(qRound(x * ratio), qRound(y * ratio)));
+}
+
+Area ImageSize(const vcl::TForm& form) {
+  const QImage& image = vcl::CanvasImage(form);
+  return Area{0, 0, image.width(), image.height()};
+}
+
+std::filesystem::path WriteSolidPicture(const std::filesystem::path& folder, int size,
+                                        std::uint32_t rgb) {
+  const std::filesystem::path path = folder / "picture.png";
+  QImage picture(size, size, QImage::Format_RGB32);
+  picture.fill(QColor::fromRgb(0xFF000000u | rgb));
+  EXPECT_TRUE(picture.save(QString::fromStdString(path.string())));
+  return path;
+}
+
+double DeviceScale(const vcl::TForm& form) { return vcl::NativeWidget(form)->devicePixelRatioF(); }
+
+bool RunAtTwiceTheSize() { return qEnvironmentVariableIsSet("QT_SCALE_FACTOR"); }
+
+// Records the bounding rectangle of every paint the widget receives: what reached the
+// screen.
+struct PaintRecorder::Hook : QObject {
+  Hook(QWidget* widget, std::vector<Area>& areas) : widget_(widget), areas_(areas) {
+    widget_->installEventFilter(this);
+  }
+  ~Hook() override { widget_->removeEventFilter(this); }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      const QRect box = static_cast<QPaintEvent*>(event)->region().boundingRect();
+      areas_.push_back(Area{box.left(), box.top(), box.width(), box.height()});
+    }
+    return false;
+  }
+
+  QWidget* widget_;
+  std::vector<Area>& areas_;
+};
+
+PaintRecorder::PaintRecorder(const vcl::TForm& form)
+    : hook_(std::make_unique<Hook>(vcl::NativeWidget(form), areas_)) {}
+
+PaintRecorder::PaintRecorder(const vcl::TControl& control)
+    : hook_(std::make_unique<Hook>(vcl::NativeWidget(control), areas_)) {}
+
+PaintRecorder::~PaintRecorder() = default;
+
+void WhenModalOpens(std::function<void(ModalWindow&)> act) {
+  Every(10, [act = std::move(act)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return false;
+    QtModalWindow window(modal);
+    act(window);
+    return true;
+  });
+}
+
+bool ModalOpen() { return QApplication::activeModalWidget() != nullptr; }
+
+void RequestCloseFromOutside(CloseRequest request) {
+  std::raise(request == CloseRequest::Hangup ? SIGHUP : SIGTERM);
+}
+
+}  // namespace vcl_test
