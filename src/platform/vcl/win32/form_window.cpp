@@ -24,6 +24,10 @@ namespace {
 constexpr UINT kPostedMessage = WM_APP + 1;
 // An error met inside a paint, shown once the paint is over (lParam: a std::string*).
 constexpr UINT kPaintError = WM_APP + 2;
+// Runs the paint handler over the invalidated part that controls cover.
+constexpr UINT kPaintCovered = WM_APP + 3;
+// Rows kept while a posted message draws: the meter's bars and markers need a few.
+constexpr std::size_t kMaxGatheredRows = 64;
 
 LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
@@ -235,6 +239,9 @@ void FormWindow::InvalidateClient(int left, int top, int width, int height) {
   CombineRgn(invalid_, invalid_, part, RGN_OR);
   DeleteObject(part);
   InvalidateRect(window_, &area, FALSE);
+  // An area the form's controls cover whole gets no paint from the system, yet the form
+  // paints it as it paints any other: its paint handler runs on the image there.
+  if (!GetUpdateRect(window_, nullptr, FALSE)) PostMessageW(window_, kPaintCovered, 0, 0);
 }
 
 void FormWindow::FillClient(int left, int top, int width, int height, TColor color) {
@@ -258,23 +265,28 @@ void FormWindow::FillClient(int left, int top, int width, int height, TColor col
     return;
   }
   // Outside painting only the rows that really change are drawn and pushed to the screen.
+  // While a posted message is handled (the meter's buffer, drawn in layers) each row is kept
+  // as it was before its first change, and only what then differs is pushed at the end.
   LONG firstChanged = -1;
   LONG lastChanged = -1;
+  bool allKept = gathering_;
   for (LONG y = area.top; y < area.bottom; ++y) {
     std::uint32_t* row = pixels_ + y * imageWidth_;
-    bool changed = false;
-    for (LONG x = area.left; x < area.right; ++x) {
-      if (row[x] != pixel) {
-        row[x] = pixel;
-        changed = true;
+    const bool differs = std::any_of(row + area.left, row + area.right,
+                                     [pixel](std::uint32_t p) { return p != pixel; });
+    if (!differs) continue;
+    if (allKept && !gathered_.contains(y)) {
+      if (gathered_.size() < kMaxGatheredRows) {
+        gathered_.emplace(y, std::vector<std::uint32_t>(row, row + imageWidth_));
+      } else {
+        allKept = false;
       }
     }
-    if (changed) {
-      if (firstChanged < 0) firstChanged = y;
-      lastChanged = y;
-    }
+    std::fill(row + area.left, row + area.right, pixel);
+    if (firstChanged < 0) firstChanged = y;
+    lastChanged = y;
   }
-  if (firstChanged < 0) return;
+  if (firstChanged < 0 || allKept) return;
   RECT changedRows{area.left, firstChanged, area.right, lastChanged + 1};
   InvalidateRect(window_, &changedRows, FALSE);
 }
@@ -302,13 +314,52 @@ void FormWindow::DeliverPosted() {
     message = posted_.front();
     posted_.pop_front();
   }
+  // A handler that runs a message loop of its own (an error box) has messages handled inside
+  // it: what the outer one drew so far is pushed first.
+  PushGatheredRows();
+  gathering_ = true;
   form_.DispatchMessage(message);
+  PushGatheredRows();
+}
+
+void FormWindow::PushGatheredRows() {
+  gathering_ = false;
+  if (gathered_.empty()) return;
+  GdiFlush();
+  LONG left = imageWidth_, right = 0, top = imageHeight_, bottom = 0;
+  for (const auto& [row, before] : gathered_) {
+    if (row >= imageHeight_ || static_cast<int>(before.size()) != imageWidth_) continue;
+    const std::uint32_t* now = pixels_ + row * imageWidth_;
+    for (int x = 0; x < imageWidth_; ++x) {
+      if (now[x] == before[static_cast<std::size_t>(x)]) continue;
+      left = std::min<LONG>(left, x);
+      right = std::max<LONG>(right, x + 1);
+      top = std::min<LONG>(top, row);
+      bottom = std::max<LONG>(bottom, row + 1);
+    }
+  }
+  gathered_.clear();
+  if (left >= right) return;
+  RECT changed{left, top, right, bottom};
+  InvalidateRect(window_, &changed, FALSE);
 }
 
 void FormWindow::Paint() {
   EnsureImage();
   HRGN exposed = CreateRectRgn(0, 0, 0, 0);
   GetUpdateRgn(window_, exposed, FALSE);
+  RenderInvalid(exposed);
+  DeleteObject(exposed);
+  PAINTSTRUCT paint;
+  HDC screen = BeginPaint(window_, &paint);
+  GdiFlush();
+  BitBlt(screen, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
+         paint.rcPaint.bottom - paint.rcPaint.top, imageDc_, paint.rcPaint.left, paint.rcPaint.top,
+         SRCCOPY);
+  EndPaint(window_, &paint);
+}
+
+void FormWindow::RenderInvalid(HRGN exposed) {
   HRGN redraw = CreateRectRgn(0, 0, 0, 0);
   CombineRgn(redraw, exposed, invalid_, RGN_AND);
   CombineRgn(invalid_, invalid_, redraw, RGN_DIFF);
@@ -384,6 +435,22 @@ LRESULT FormWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint();
       return 0;
+    case kPaintCovered: {
+      EnsureImage();
+      HRGN covered = CreateRectRgn(0, 0, 0, 0);
+      CombineRgn(covered, invalid_, nullptr, RGN_COPY);
+      RenderInvalid(covered);
+      DeleteObject(covered);
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      // What the window shows, drawn elsewhere (a picture of the window).
+      EnsureImage();
+      GdiFlush();
+      BitBlt(reinterpret_cast<HDC>(wParam), 0, 0, imageWidth_, imageHeight_, imageDc_, 0, 0,
+             SRCCOPY);
+      return 0;
+    }
     case WM_ERASEBKGND:
       // The paint fills every exposed pixel itself.
       return 1;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -70,8 +71,11 @@ class FormWindow : public CanvasSurface {
  private:
   void EnsureImage();
   void Paint();
+  // Erases the invalidated part of `exposed` in the image and runs the paint handler on it.
+  void RenderInvalid(HRGN exposed);
   void MouseDown(TMouseButton button, WPARAM wParam, LPARAM lParam);
   void DeliverPosted();
+  void PushGatheredRows();
   void Rescale(UINT dpi, const RECT* suggested);
 
   TForm& form_;
@@ -92,6 +96,9 @@ class FormWindow : public CanvasSurface {
   HRGN paintClip_ = nullptr;
   bool painting_ = false;
   bool leftPressed_ = false;
+  // While a posted message is handled: each changed image row as it was before.
+  bool gathering_ = false;
+  std::map<LONG, std::vector<std::uint32_t>> gathered_;
   std::vector<TControl::Impl*> controls_;
   std::mutex postedMutex_;
   std::deque<TMessage> posted_;

@@ -97,6 +97,9 @@ void TControl::Impl::InvalidateOnForm(int areaLeft, int areaTop, int areaWidth, 
 
 void TControl::Impl::SetText(const std::string& text) {
   SetWindowTextW(window, win32::Wide(text).c_str());
+  // Some systems' static controls draw a new text at once, outside their paint; the paint
+  // that follows is the control's own, as everywhere else.
+  InvalidateRect(window, nullptr, TRUE);
 }
 
 void TControl::Impl::Clicked() {

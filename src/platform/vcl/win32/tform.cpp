@@ -154,10 +154,8 @@ void TForm::SetVisible(bool visible) {
 void TForm::Show() {
   if (!impl_->placed) {
     impl_->placed = true;
-    if (impl_->position == poScreenCenter) {
-      const RECT outer = impl_->Outer();
-      impl_->CentreOnScreen(outer.right - outer.left, outer.bottom - outer.top);
-    }
+    // Centred by the designed outer size, as the layout defines it, whatever the frame.
+    if (impl_->position == poScreenCenter) impl_->CentreOnScreen(Width(), Height());
   }
   ShowWindow(impl_->window->Handle(), SW_SHOW);
 }

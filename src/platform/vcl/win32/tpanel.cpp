@@ -22,25 +22,32 @@ struct PanelImpl : TControl::Impl {
   explicit PanelImpl(TWinControl* parent)
       : Impl(parent, PanelWindowClass(), WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT) {}
 
-  bool OwnMessage(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) override {
+  void Draw(HDC dc) {
+    RECT area;
+    GetClientRect(window, &area);
+    FillRect(dc, &area, Background());
+    // Two bevels draw as a frame two pixels wide.
+    if (const UINT edge = EdgeOf(outer, true) | EdgeOf(inner, false); edge != 0) {
+      DrawEdge(dc, &area, edge, BF_RECT);
+    }
+  }
+
+  bool OwnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     switch (msg) {
       case WM_ERASEBKGND:
         result = 1;
         return true;
       case WM_PAINT: {
         PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        RECT area;
-        GetClientRect(window, &area);
-        FillRect(dc, &area, Background());
-        // Two bevels draw as a frame two pixels wide.
-        if (const UINT edge = EdgeOf(outer, true) | EdgeOf(inner, false); edge != 0) {
-          DrawEdge(dc, &area, edge, BF_RECT);
-        }
+        Draw(BeginPaint(window, &paint));
         EndPaint(window, &paint);
         result = 0;
         return true;
       }
+      case WM_PRINTCLIENT:
+        Draw(reinterpret_cast<HDC>(wParam));
+        result = 0;
+        return true;
       case WM_LBUTTONDOWN:
         pressed = true;
         SetCapture(window);

@@ -1,0 +1,466 @@
+// The window driver on Win32, under Wine: input posted to the window the system's own hit
+// test finds at the point (dropped where a window takes no input, as the system does),
+// pixels from the form's image and from the windows' own drawing (WM_PRINTCLIENT), modal
+// boxes found among the thread's dialog windows.
+#include "platform/vcl/win32/windows_api.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/tapplication.h"
+#include "platform/vcl/win32/control_impl.h"
+#include "platform/vcl/win32/form_window.h"
+#include "platform/vcl/win32/message_loop.h"
+#include "support/driver/window_driver.h"
+
+namespace vcl_test {
+
+namespace {
+
+// The colour picker's edit boxes for red, green and blue.
+constexpr int kRedBox = 706;
+constexpr int kGreenBox = 707;
+constexpr int kBlueBox = 708;
+// The message box's text and icon.
+constexpr int kBoxText = 0xFFFF;
+constexpr int kBoxIcon = 0x440;
+
+HWND FormHandle(const vcl::TForm& form) { return vcl::FormWindow::Of(form).Handle(); }
+
+HWND ControlHandle(const vcl::TControl& control) { return control.Base().window; }
+
+std::map<UINT_PTR, std::function<bool()>>& Timers() {
+  static std::map<UINT_PTR, std::function<bool()>> timers;
+  return timers;
+}
+
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  const auto found = Timers().find(id);
+  if (found == Timers().end()) return;
+  // A copy: the step may start timers of its own.
+  std::function<bool()> step = found->second;
+  if (step()) {
+    KillTimer(nullptr, id);
+    Timers().erase(id);
+  }
+}
+
+// Everything waiting now, handled as the program's loops handle it.
+void Pump() { vcl::DispatchWaitingMessages(); }
+
+bool Enabled(HWND window) {
+  for (HWND at = window; at != nullptr; at = GetParent(at)) {
+    if (!IsWindowEnabled(at)) return false;
+  }
+  return true;
+}
+
+WPARAM ButtonFlag(Mouse button) {
+  switch (button) {
+    case Mouse::Right:
+      return MK_RBUTTON;
+    case Mouse::Middle:
+      return MK_MBUTTON;
+    default:
+      return MK_LBUTTON;
+  }
+}
+
+std::pair<UINT, UINT> ButtonMessages(Mouse button) {
+  switch (button) {
+    case Mouse::Right:
+      return {WM_RBUTTONDOWN, WM_RBUTTONUP};
+    case Mouse::Middle:
+      return {WM_MBUTTONDOWN, WM_MBUTTONUP};
+    default:
+      return {WM_LBUTTONDOWN, WM_LBUTTONUP};
+  }
+}
+
+// A press and release at a screen point: to the window the system finds there, unless the
+// window (or the form it is on) takes no input.
+void ClickAtScreen(POINT screen, Mouse button, bool shift) {
+  HWND target = WindowFromPoint(screen);
+  if (target == nullptr || !Enabled(GetAncestor(target, GA_ROOT))) return;
+  if (!Enabled(target)) return;
+  POINT local = screen;
+  ScreenToClient(target, &local);
+  const LPARAM at = MAKELPARAM(local.x, local.y);
+  const WPARAM keys = ButtonFlag(button) | (shift ? MK_SHIFT : 0);
+  const auto [down, up] = ButtonMessages(button);
+  PostMessageW(target, down, keys, at);
+  PostMessageW(target, up, keys & ~ButtonFlag(button), at);
+  Pump();
+}
+
+// Gives a control the keyboard as the user's click would; false when it takes no input.
+bool Focus(HWND control) {
+  if (!Enabled(control)) return false;
+  SetFocus(control);
+  return GetFocus() == control;
+}
+
+UINT VirtualKey(Key key) {
+  switch (key) {
+    case Key::End:
+      return VK_END;
+    case Key::Return:
+      return VK_RETURN;
+    case Key::Escape:
+      return VK_ESCAPE;
+    default:
+      return VK_TAB;
+  }
+}
+
+std::uint32_t FromColorRef(COLORREF colour) {
+  return static_cast<std::uint32_t>(GetRValue(colour)) << 16 |
+         static_cast<std::uint32_t>(GetGValue(colour)) << 8 | GetBValue(colour);
+}
+
+// One window drawn on its own into a bitmap, and its pixel read at a point of its client.
+std::uint32_t RenderedPixel(HWND window, POINT at) {
+  RECT client;
+  GetClientRect(window, &client);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max<LONG>(client.right, 1),
+                                          std::max<LONG>(client.bottom, 1));
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory),
+               PRF_CLIENT | PRF_ERASEBKGND);
+  const COLORREF pixel = GetPixel(memory, at.x, at.y);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return FromColorRef(pixel);
+}
+
+// The dialog windows of this thread that the program opened: message boxes and pickers.
+HWND FindModalBox() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (IsWindowVisible(window) && std::wstring(name) == L"#32770") {
+          *reinterpret_cast<HWND*>(data) = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+class Win32ModalWindow final : public ModalWindow {
+ public:
+  explicit Win32ModalWindow(HWND box) : box_(box) {}
+
+  std::string Caption() const override { return vcl::win32::WindowText(box_); }
+  std::string Text() const override {
+    HWND text = GetDlgItem(box_, kBoxText);
+    return text != nullptr ? vcl::win32::WindowText(text) : std::string();
+  }
+  Icon ShownIcon() const override {
+    HWND icon = GetDlgItem(box_, kBoxIcon);
+    if (icon == nullptr || !IsWindowVisible(icon)) return Icon::None;
+    const auto shown = reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0));
+    if (shown == nullptr) return Icon::None;
+    return shown == LoadIconW(nullptr, IDI_HAND) ? Icon::Error : Icon::Other;
+  }
+  int Buttons() const override {
+    int count = 0;
+    for (HWND child = GetWindow(box_, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t name[16] = {};
+      GetClassNameW(child, name, 16);
+      if (IsWindowVisible(child) && std::wstring(name) == L"Button") ++count;
+    }
+    return count;
+  }
+  bool ApplicationModal() const override {
+    // Every other window of the program takes no input while the box is open.
+    struct Look {
+      HWND box;
+      bool allDisabled;
+    } look{box_, true};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+          auto& seen = *reinterpret_cast<Look*>(data);
+          if (window != seen.box && IsWindowVisible(window) && IsWindowEnabled(window)) {
+            seen.allDisabled = false;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&look));
+    return look.allDisabled;
+  }
+  // The system's message box never reads its text as markup.
+  bool PlainText() const override { return GetDlgItem(box_, kBoxText) != nullptr; }
+  vcl::TColor CurrentColour() const override {
+    const auto part = [this](int box) {
+      return static_cast<vcl::TColor>(GetDlgItemInt(box_, box, nullptr, FALSE) & 0xFF);
+    };
+    return part(kRedBox) | part(kGreenBox) << 8 | part(kBlueBox) << 16;
+  }
+  void ChooseColour(vcl::TColor colour) override {
+    SetDlgItemInt(box_, kRedBox, colour & 0xFF, FALSE);
+    SetDlgItemInt(box_, kGreenBox, (colour >> 8) & 0xFF, FALSE);
+    SetDlgItemInt(box_, kBlueBox, (colour >> 16) & 0xFF, FALSE);
+  }
+  void Accept() override { PostMessageW(box_, WM_COMMAND, IDOK, 0); }
+  void Reject() override { PostMessageW(box_, WM_COMMAND, IDCANCEL, 0); }
+
+ private:
+  HWND box_;
+};
+
+// The paint recorders alive now, by the window they watch.
+std::map<HWND, std::vector<Area>*>& Recorders() {
+  static std::map<HWND, std::vector<Area>*> recorders;
+  return recorders;
+}
+
+double ScaleOf(HWND window) {
+  const HWND root = GetAncestor(window, GA_ROOT);
+  return GetDpiForWindow(root != nullptr ? root : window) / 96.0;
+}
+
+LRESULT CALLBACK SeePaints(int code, WPARAM removal, LPARAM data) {
+  const auto* message = reinterpret_cast<const MSG*>(data);
+  if (code == HC_ACTION && removal == PM_REMOVE && message->message == WM_PAINT) {
+    const auto found = Recorders().find(message->hwnd);
+    RECT box;
+    if (found != Recorders().end() && GetUpdateRect(message->hwnd, &box, FALSE)) {
+      const double scale = ScaleOf(message->hwnd);
+      found->second->push_back(Area{static_cast<int>(box.left / scale),
+                                    static_cast<int>(box.top / scale),
+                                    static_cast<int>((box.right - box.left) / scale),
+                                    static_cast<int>((box.bottom - box.top) / scale)});
+    }
+  }
+  return CallNextHookEx(nullptr, code, removal, data);
+}
+
+}  // namespace
+
+void Every(int intervalMs, std::function<bool()> step) {
+  const UINT_PTR id = SetTimer(nullptr, 0, static_cast<UINT>(intervalMs), OnTimer);
+  Timers()[id] = std::move(step);
+}
+
+void After(int ms, std::function<void()> act) {
+  Every(ms, [act = std::move(act)] {
+    act();
+    return true;
+  });
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+  while (!done()) {
+    if (GetTickCount64() >= deadline) return done();
+    Pump();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  return true;
+}
+
+void Wait(int ms) {
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(ms);
+  WaitFor([deadline] { return GetTickCount64() >= deadline; }, ms + 1000);
+}
+
+bool WaitExposed(const vcl::TForm& form) {
+  const HWND window = FormHandle(form);
+  return WaitFor([window] {
+    RECT pending;
+    return IsWindowVisible(window) && !GetUpdateRect(window, &pending, FALSE);
+  });
+}
+
+bool Activate(vcl::TForm& form) {
+  const HWND window = FormHandle(form);
+  SetForegroundWindow(window);
+  SetActiveWindow(window);
+  return WaitFor([window] { return GetActiveWindow() == window; });
+}
+
+void PressCloseBox(vcl::TForm& form) { SendMessageW(FormHandle(form), WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+bool StaysOnTop(const vcl::TForm& form) {
+  return (GetWindowLongPtrW(FormHandle(form), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+std::uintptr_t NativeWindowId(const vcl::TForm& form) {
+  return reinterpret_cast<std::uintptr_t>(FormHandle(form));
+}
+
+bool Resizable(const vcl::TForm& form) {
+  return (GetWindowLongPtrW(FormHandle(form), GWL_STYLE) & WS_THICKFRAME) != 0;
+}
+
+Area ShownClientSize(const vcl::TForm& form) {
+  RECT client;
+  GetClientRect(FormHandle(form), &client);
+  const double scale = vcl::FormWindow::Of(form).Scale();
+  return Area{0, 0, static_cast<int>(std::lround(client.right / scale)),
+              static_cast<int>(std::lround(client.bottom / scale))};
+}
+
+Area CentringArea() {
+  RECT area;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  return Area{area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
+void Click(const vcl::TForm& form, Mouse button, int x, int y, bool shift) {
+  const vcl::FormWindow& window = vcl::FormWindow::Of(form);
+  POINT at{window.ToDevice(x), window.ToDevice(y)};
+  ClientToScreen(window.Handle(), &at);
+  ClickAtScreen(at, button, shift);
+}
+
+void Click(const vcl::TControl& control, Mouse button, int x, int y) {
+  const HWND window = ControlHandle(control);
+  RECT client;
+  GetClientRect(window, &client);
+  const double scale = ScaleOf(window);
+  POINT at = x < 0 ? POINT{client.right / 2, client.bottom / 2}
+                   : POINT{static_cast<LONG>(std::lround(x * scale)),
+                           static_cast<LONG>(std::lround(y * scale))};
+  ClientToScreen(window, &at);
+  ClickAtScreen(at, button, false);
+}
+
+void Type(const vcl::TControl& control, const std::string& text) {
+  const HWND window = ControlHandle(control);
+  if (!Focus(window)) return;
+  for (wchar_t c : vcl::win32::Wide(text)) PostMessageW(window, WM_CHAR, c, 1);
+  Pump();
+}
+
+void Press(const vcl::TControl& control, Key key) {
+  const HWND window = ControlHandle(control);
+  if (!Focus(window)) return;
+  PostMessageW(window, WM_KEYDOWN, VirtualKey(key), 1);
+  PostMessageW(window, WM_KEYUP, VirtualKey(key), 0xC0000001);
+  Pump();
+}
+
+std::uint32_t ImagePixel(const vcl::TForm& form, int x, int y) {
+  vcl::FormWindow& window = vcl::FormWindow::Of(form);
+  const int left = window.ToDevice(x);
+  const int top = window.ToDevice(y);
+  const std::uint32_t first = window.DevicePixel(left, top);
+  for (int dy = top; dy < window.ToDevice(y + 1); ++dy) {
+    for (int dx = left; dx < window.ToDevice(x + 1); ++dx) {
+      EXPECT_EQ(window.DevicePixel(dx, dy), first) << x << "," << y;
+    }
+  }
+  return first;
+}
+
+std::uint32_t ShownPixel(const vcl::TForm& form, int x, int y) {
+  const vcl::FormWindow& window = vcl::FormWindow::Of(form);
+  POINT at{window.ToDevice(x), window.ToDevice(y)};
+  // The window that shows this point: the form, or the innermost visible control on it.
+  HWND shown = window.Handle();
+  for (;;) {
+    HWND child = ChildWindowFromPointEx(shown, at, CWP_SKIPINVISIBLE);
+    if (child == nullptr || child == shown) break;
+    MapWindowPoints(shown, child, &at, 1);
+    shown = child;
+  }
+  return RenderedPixel(shown, at);
+}
+
+Area ImageSize(const vcl::TForm& form) {
+  const vcl::FormWindow& window = vcl::FormWindow::Of(form);
+  return Area{0, 0, window.ToDevice(window.ClientWidth()), window.ToDevice(window.ClientHeight())};
+}
+
+double DeviceScale(const vcl::TForm& form) { return vcl::FormWindow::Of(form).Scale(); }
+
+bool RunAtTwiceTheSize() { return GetDpiForSystem() == 192; }
+
+std::filesystem::path WriteSolidPicture(const std::filesystem::path& folder, int size,
+                                        std::uint32_t rgb) {
+  // A bottom-up 24-bit bitmap, rows padded to four bytes.
+  const std::filesystem::path path = folder / "picture.bmp";
+  const int rowBytes = (size * 3 + 3) / 4 * 4;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = size;
+  info.biHeight = size;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biCompression = BI_RGB;
+  info.biSizeImage = static_cast<DWORD>(rowBytes * size);
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + info.biSizeImage;
+  std::vector<char> row(static_cast<std::size_t>(rowBytes), 0);
+  for (int x = 0; x < size; ++x) {
+    row[static_cast<std::size_t>(x) * 3] = static_cast<char>(rgb & 0xFF);
+    row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<char>((rgb >> 8) & 0xFF);
+    row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<char>((rgb >> 16) & 0xFF);
+  }
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&info), sizeof info);
+  for (int y = 0; y < size; ++y) out.write(row.data(), rowBytes);
+  return path;
+}
+
+struct PaintRecorder::Hook {
+  Hook(HWND window, std::vector<Area>& areas) : window_(window) {
+    Recorders()[window_] = &areas;
+    hook_ = SetWindowsHookExW(WH_GETMESSAGE, SeePaints, nullptr, GetCurrentThreadId());
+  }
+  ~Hook() {
+    UnhookWindowsHookEx(hook_);
+    Recorders().erase(window_);
+  }
+  HWND window_;
+  HHOOK hook_;
+};
+
+PaintRecorder::PaintRecorder(const vcl::TForm& form)
+    : hook_(std::make_unique<Hook>(FormHandle(form), areas_)) {}
+
+PaintRecorder::PaintRecorder(const vcl::TControl& control)
+    : hook_(std::make_unique<Hook>(ControlHandle(control), areas_)) {}
+
+PaintRecorder::~PaintRecorder() = default;
+
+void WhenModalOpens(std::function<void(ModalWindow&)> act) {
+  Every(10, [act = std::move(act)] {
+    HWND box = FindModalBox();
+    if (box == nullptr) return false;
+    Win32ModalWindow window(box);
+    act(window);
+    return true;
+  });
+}
+
+bool ModalOpen() { return FindModalBox() != nullptr; }
+
+void RequestCloseFromOutside(CloseRequest) {
+  // What the console's close and the session's end do: a close request to the main form.
+  if (vcl::TForm* main = vcl::Application->MainForm()) {
+    PostMessageW(FormHandle(*main), WM_CLOSE, 0, 0);
+  }
+}
+
+}  // namespace vcl_test
