@@ -35,6 +35,6 @@ readings_settle_at() {
   local off
   off=$(readings_off_target "$line" "$last" "$target")
   [ -z "$off" ] || fail "readings $line to $last left $target dB:
-$(echo "$off" | head -n 5)"
+$(echo "$off" | head -n 5 | cat -v)"
   note "readings $line to $last: $target dB on both channels"
 }

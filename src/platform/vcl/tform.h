@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -109,6 +110,9 @@ class TForm : public TWinControl, public WindowTarget {
   TCloseAction RunCloseHandlers();
   void DispatchMessage(TMessage& message);
 
+  // Kept alike by every backend.
+  std::map<UINT, std::function<void(TMessage&)>> messageHandlers_;
+  bool activated_ = false;
   std::unique_ptr<Impl> impl_;
 };
 

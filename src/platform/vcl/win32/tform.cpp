@@ -24,10 +24,8 @@ struct TForm::Impl {
   TPosition position = poDesigned;
   bool stayOnTop = false;
   bool placed = false;
-  bool activated = false;
   bool modal = false;
   TModalResult modalResult = mrNone;
-  std::map<UINT, std::function<void(TMessage&)>> messageHandlers;
 
   void CentreOnScreen(int outerWidth, int outerHeight) {
     RECT area;
@@ -97,14 +95,6 @@ void TForm::SetTop(int top) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int TForm::Width() const { return ClientWidth() + kFrameWidth; }
-
-void TForm::SetWidth(int width) { SetClientWidth(width - kFrameWidth); }
-
-int TForm::Height() const { return ClientHeight() + kFrameHeight; }
-
-void TForm::SetHeight(int height) { SetClientHeight(height - kFrameHeight); }
-
 int TForm::ClientWidth() const { return impl_->window->ClientWidth(); }
 
 void TForm::SetClientWidth(int width) {
@@ -143,14 +133,6 @@ void TForm::SetPosition(TPosition position) { impl_->position = position; }
 
 bool TForm::Visible() const { return IsWindowVisible(impl_->window->Handle()) != FALSE; }
 
-void TForm::SetVisible(bool visible) {
-  if (visible) {
-    Show();
-  } else {
-    Hide();
-  }
-}
-
 void TForm::Show() {
   if (!impl_->placed) {
     impl_->placed = true;
@@ -161,20 +143,6 @@ void TForm::Show() {
 }
 
 void TForm::Hide() { ShowWindow(impl_->window->Handle(), SW_HIDE); }
-
-TCloseAction TForm::RunCloseHandlers() {
-  bool canClose = true;
-  if (auto query = OnCloseQuery) {
-    // A handler that fails refuses the close.
-    if (!RunHandler([&] { query(this, canClose); })) return caNone;
-  }
-  if (!canClose) return caNone;
-  TCloseAction action = caHide;
-  if (auto close = OnClose) {
-    if (!RunHandler([&] { close(this, action); })) return caNone;
-  }
-  return action;
-}
 
 void TForm::Close() {
   if (impl_->modal) {
@@ -230,45 +198,14 @@ void TForm::Invalidate() { impl_->window->InvalidateAll(); }
 
 TCanvas* TForm::Canvas() { return impl_->canvas.get(); }
 
-void TForm::SetMessageHandler(UINT msg, std::function<void(TMessage&)> handler) {
-  if (handler) {
-    impl_->messageHandlers[msg] = std::move(handler);
-  } else {
-    impl_->messageHandlers.erase(msg);
-  }
-}
-
-std::intptr_t TForm::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
-  TMessage message{msg, wParam, lParam, 0};
-  DispatchMessage(message);
-  return message.Result;
-}
-
 void TForm::PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   impl_->window->Post(TMessage{msg, wParam, lParam, 0});
 }
-
-std::string TForm::WindowCaption() const { return impl_->caption; }
 
 void TForm::SetStayOnTop(bool onTop) {
   if (onTop == impl_->stayOnTop) return;
   impl_->stayOnTop = onTop;
   impl_->window->SetStayOnTop(onTop);
-}
-
-void TForm::HandleActivation() {
-  // Only the first activation counts: not a return from another program or a dialog.
-  if (impl_->activated) return;
-  impl_->activated = true;
-  if (auto handler = OnActivate) RunHandler([&] { handler(this); });
-}
-
-void TForm::DispatchMessage(TMessage& message) {
-  const auto it = impl_->messageHandlers.find(message.Msg);
-  if (it == impl_->messageHandlers.end()) return;
-  // A copy, so that a handler may replace itself.
-  auto handler = it->second;
-  RunHandler([&] { handler(message); });
 }
 
 }  // namespace vcl
