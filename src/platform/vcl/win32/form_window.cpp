@@ -387,14 +387,6 @@ void FormWindow::RenderInvalid(HRGN exposed) {
     }
   }
   DeleteObject(redraw);
-  DeleteObject(exposed);
-  PAINTSTRUCT paint;
-  HDC screen = BeginPaint(window_, &paint);
-  GdiFlush();
-  BitBlt(screen, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
-         paint.rcPaint.bottom - paint.rcPaint.top, imageDc_, paint.rcPaint.left, paint.rcPaint.top,
-         SRCCOPY);
-  EndPaint(window_, &paint);
 }
 
 void FormWindow::MouseDown(TMouseButton button, WPARAM wParam, LPARAM lParam) {
