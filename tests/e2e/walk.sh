@@ -75,7 +75,7 @@ $(head -n 5 <<<"$wrong")"
 # Waits for the first reading at TARGET from line FIRST on, then requires it to hold.
 readings_reach_at() {
   local target=$1 line=$2
-  local deadline=$((SECONDS + 10))
+  local deadline=$((SECONDS + $(patience 10)))
   while :; do
     readings_wait "$line" 10
     [ -z "$(readings_off_target "$line" "$line" "$target")" ] && break
@@ -85,18 +85,20 @@ readings_reach_at() {
   readings_hold_at "$target" "$line"
 }
 
-# The readouts follow whatever the calibration box holds from the next buffer or two on.
+# The readouts follow whatever the calibration box holds from the next buffer or two on; on
+# a loaded machine buffers measured before the typing arrived may still be on their way, so
+# the first reading at the level is waited for.
 readings_settle_from_now() {
-  readings_hold_at "$1" $(($(readings_count) + 3))
+  readings_reach_at "$1" $(($(readings_count) + 1))
 }
+
+dialog_closed() { ! window_visible "$DIALOG_NAME"; }
+
+window_not_on_top() { ! window_stays_on_top "$1"; }
 
 dialog_ok() {
   dialog_click "$1" Button1
-  local deadline=$((SECONDS + 5))
-  while window_visible "$DIALOG_NAME"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "\"OK\" did not close the dialog"
-    sleep 0.1
-  done
+  eventually 5 dialog_closed || fail "\"OK\" did not close the dialog"
 }
 
 session_begin
@@ -132,8 +134,8 @@ dialog=$(dialog_open "$meter")
   fail "the headroom drawn after reopening differs from the one at -18"
 dialog_click "$dialog" CheckBox2
 dialog_ok "$dialog"
-sleep 0.3
-window_stays_on_top "$meter" && fail "the meter is still on top after \"Always on top\" was unticked"
+eventually 2 window_not_on_top "$meter" ||
+  fail "the meter is still on top after \"Always on top\" was unticked"
 screenshot walk-3-not-on-top
 
 # 4. Lock with a password.
@@ -145,7 +147,7 @@ screenshot walk-4-locking "$dialog"
 dialog_ok "$dialog"
 
 # 5. Move, close by the window manager, look at the file.
-xdotool_here windowmove "$meter" 500 150
+xdotool_here windowmove --sync "$meter" 500 150
 sleep 0.5
 moved_to=$(window_client_origin "$meter")
 window_close_by_keys "$meter"

@@ -24,17 +24,48 @@ const std::vector<std::string> kSaveOrder = {"cal",     "decay",  "amber",    "o
 
 RegistryValue Bytes(DWORD type, std::vector<BYTE> data) { return RegistryValue{type, data}; }
 
+// Every field written out, none taken from the type's own defaults.
+
+// The fallbacks, after the post-load rules: every value missing or unreadable.
 MeterSettings FirstRunSettings() {
-  MeterSettings s;
-  s.cal = " 0";
-  s.decay = "2";
-  s.amber = true;
-  s.Msix = true;
-  s.showMS = true;
-  s.OnTop = s.PeakHold = s.dbScale = s.Locked = s.ABLR = false;
-  s.Acolor = s.Bcolor = s.Mcolor = s.Scolor = 0x00FF00;
-  s.left = s.top = 200;
-  return s;
+  return MeterSettings{.cal = " 0",
+                       .decay = "2",
+                       .amber = true,
+                       .OnTop = false,
+                       .PeakHold = false,
+                       .dbScale = false,
+                       .Locked = false,
+                       .Msix = true,
+                       .ABLR = false,
+                       .showMS = true,
+                       .Acolor = 0x00FF00,
+                       .Bcolor = 0x00FF00,
+                       .Mcolor = 0x00FF00,
+                       .Scolor = 0x00FF00,
+                       .left = 200,
+                       .top = 200,
+                       .password = ""};
+}
+
+// The initial values, after the post-load rules: the key could not be opened.
+MeterSettings UnopenedKeySettings() {
+  return MeterSettings{.cal = " 0",
+                       .decay = "2",
+                       .amber = true,
+                       .OnTop = true,
+                       .PeakHold = false,
+                       .dbScale = true,
+                       .Locked = false,
+                       .Msix = true,
+                       .ABLR = true,
+                       .showMS = true,
+                       .Acolor = 0x40FF00,
+                       .Bcolor = 0x40FF00,
+                       .Mcolor = 0x40FF00,
+                       .Scolor = 0x40FF00,
+                       .left = 0,
+                       .top = 0,
+                       .password = ""};
 }
 
 MeterSettings Loaded(MemoryRegistryBackend& backend) {
@@ -54,13 +85,7 @@ TEST(LoadSettingsTest, AKeyThatCannotBeOpenedLeavesTheInitialValues) {
   MemoryRegistryBackend backend;
   backend.Preset(kKey, "cal", MakeStringValue("-9"));
   backend.FailOpen(true);
-  MeterSettings expected;  // OnTop, amber, dbScale, Msix, ABLR, showMS on; colours 0x40FF00
-  expected.cal = " 0";
-  expected.decay = "2";
-  EXPECT_EQ(Loaded(backend), expected);
-  EXPECT_TRUE(expected.ABLR && expected.OnTop && expected.dbScale && !expected.Locked);
-  EXPECT_EQ(expected.Acolor, 0x40FF00u);
-  EXPECT_EQ(expected.left, 0);
+  EXPECT_EQ(Loaded(backend), UnopenedKeySettings());
 }
 
 TEST(LoadSettingsTest, EachValueIsReadOnItsOwnWithItsFallback) {
@@ -110,6 +135,25 @@ TEST(LoadSettingsTest, EachValueIsReadOnItsOwnWithItsFallback) {
       {"every flag off",
        {{"amber", MakeDwordValue(0)}, {"Msix", MakeDwordValue(0)}, {"showMS", MakeDwordValue(0)}},
        [](auto& s) { s.amber = s.Msix = s.showMS = false; }},
+      {"every value of a type it cannot be read as",
+       {{"cal", MakeDwordValue(1)},
+        {"amber", MakeStringValue("0")},
+        {"password", MakeDwordValue(1)},
+        {"decay", MakeDwordValue(7)},
+        {"OnTop", MakeStringValue("1")},
+        {"PeakHold", MakeStringValue("1")},
+        {"dbScale", MakeStringValue("1")},
+        {"Msix", MakeStringValue("0")},
+        {"Locked", MakeStringValue("1")},
+        {"ABLR", MakeStringValue("1")},
+        {"Acolor", MakeStringValue("255")},
+        {"Bcolor", MakeStringValue("255")},
+        {"Mcolor", MakeStringValue("255")},
+        {"Scolor", MakeStringValue("255")},
+        {"showMS", MakeStringValue("0")},
+        {"left", MakeStringValue("5")},
+        {"top", Bytes(REG_DWORD, {5, 0, 0, 0, 0, 0, 0, 0})}},
+       [](auto&) {}},
       {"colour beyond 24 bits kept whole",
        {{"Scolor", MakeDwordValue(0xFF000000)}},
        [](auto& s) { s.Scolor = 0xFF000000; }},
