@@ -24,9 +24,8 @@ const std::vector<std::string> kSaveOrder = {"cal",     "decay",  "amber",    "o
 
 RegistryValue Bytes(DWORD type, std::vector<BYTE> data) { return RegistryValue{type, data}; }
 
-// Every field written out, none taken from the type's own defaults.
-
-// The fallbacks, after the post-load rules: every value missing or unreadable.
+// The fallbacks, after the post-load rules: every value missing or unreadable. Every field is
+// written out, none taken from the type's own defaults.
 MeterSettings FirstRunSettings() {
   return MeterSettings{.cal = " 0",
                        .decay = "2",
@@ -47,25 +46,14 @@ MeterSettings FirstRunSettings() {
                        .password = ""};
 }
 
-// The initial values, after the post-load rules: the key could not be opened.
+// The initial values, after the post-load rules: the key could not be opened. They differ
+// from the fallbacks in these fields alone.
 MeterSettings UnopenedKeySettings() {
-  return MeterSettings{.cal = " 0",
-                       .decay = "2",
-                       .amber = true,
-                       .OnTop = true,
-                       .PeakHold = false,
-                       .dbScale = true,
-                       .Locked = false,
-                       .Msix = true,
-                       .ABLR = true,
-                       .showMS = true,
-                       .Acolor = 0x40FF00,
-                       .Bcolor = 0x40FF00,
-                       .Mcolor = 0x40FF00,
-                       .Scolor = 0x40FF00,
-                       .left = 0,
-                       .top = 0,
-                       .password = ""};
+  MeterSettings s = FirstRunSettings();
+  s.OnTop = s.dbScale = s.ABLR = true;
+  s.Acolor = s.Bcolor = s.Mcolor = s.Scolor = 0x40FF00;
+  s.left = s.top = 0;
+  return s;
 }
 
 MeterSettings Loaded(MemoryRegistryBackend& backend) {
@@ -86,6 +74,19 @@ TEST(LoadSettingsTest, AKeyThatCannotBeOpenedLeavesTheInitialValues) {
   backend.Preset(kKey, "cal", MakeStringValue("-9"));
   backend.FailOpen(true);
   EXPECT_EQ(Loaded(backend), UnopenedKeySettings());
+}
+
+// The seventeen values, each stored as what it cannot be read as: the texts as numbers, the
+// flags, colours and positions as texts.
+std::vector<std::pair<std::string, RegistryValue>> EveryValueUnreadable() {
+  std::vector<std::pair<std::string, RegistryValue>> stored;
+  for (const char* text : {"cal", "password", "decay"})
+    stored.emplace_back(text, MakeDwordValue(1));
+  for (const char* number : {"amber", "OnTop", "PeakHold", "dbScale", "Msix", "Locked", "ABLR",
+                             "Acolor", "Bcolor", "Mcolor", "Scolor", "showMS", "left", "top"}) {
+    stored.emplace_back(number, MakeStringValue("1"));
+  }
+  return stored;
 }
 
 TEST(LoadSettingsTest, EachValueIsReadOnItsOwnWithItsFallback) {
@@ -135,25 +136,7 @@ TEST(LoadSettingsTest, EachValueIsReadOnItsOwnWithItsFallback) {
       {"every flag off",
        {{"amber", MakeDwordValue(0)}, {"Msix", MakeDwordValue(0)}, {"showMS", MakeDwordValue(0)}},
        [](auto& s) { s.amber = s.Msix = s.showMS = false; }},
-      {"every value of a type it cannot be read as",
-       {{"cal", MakeDwordValue(1)},
-        {"amber", MakeStringValue("0")},
-        {"password", MakeDwordValue(1)},
-        {"decay", MakeDwordValue(7)},
-        {"OnTop", MakeStringValue("1")},
-        {"PeakHold", MakeStringValue("1")},
-        {"dbScale", MakeStringValue("1")},
-        {"Msix", MakeStringValue("0")},
-        {"Locked", MakeStringValue("1")},
-        {"ABLR", MakeStringValue("1")},
-        {"Acolor", MakeStringValue("255")},
-        {"Bcolor", MakeStringValue("255")},
-        {"Mcolor", MakeStringValue("255")},
-        {"Scolor", MakeStringValue("255")},
-        {"showMS", MakeStringValue("0")},
-        {"left", MakeStringValue("5")},
-        {"top", Bytes(REG_DWORD, {5, 0, 0, 0, 0, 0, 0, 0})}},
-       [](auto&) {}},
+      {"every value of a type it cannot be read as", EveryValueUnreadable(), [](auto&) {}},
       {"colour beyond 24 bits kept whole",
        {{"Scolor", MakeDwordValue(0xFF000000)}},
        [](auto& s) { s.Scolor = 0xFF000000; }},
