@@ -160,12 +160,17 @@ meter_start() {
   local program=$1
   [ -x "$program" ] || fail "no program at $program"
   meter_environment
+  # Made here, not only by the background start, which a loaded machine may run late: a
+  # missing log would read as no count at all rather than as no readings yet.
+  : >"$METER_LOG"
   "${METER_ENV[@]}" "$program" </dev/null >"$SESSION_DIR/meter.out" 2>"$METER_LOG" &
   METER_PID=$!
 }
 
 readings_count() {
-  grep -c '^readings ' "$METER_LOG" 2>/dev/null || true
+  local count
+  count=$(grep -c '^readings ' "$METER_LOG" 2>/dev/null) || true
+  echo "${count:-0}"
 }
 
 readings_wait() {
