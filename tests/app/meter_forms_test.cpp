@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/registry/memory_registry_backend.h"
@@ -93,6 +95,41 @@ TEST_F(MeterFormsWithStoredCalibrationTest, TheStoredCalibrationActsBeforeTheDia
   EXPECT_EQ(forms.Form2, nullptr) << "the dialog waits until it is opened";
 }
 
+// A paint of the meter while the dialog is open puts the stored texts back into its boxes,
+// over what was typed and not confirmed, and the meter reads the stored calibration again.
+TEST_F(MeterFormsWithStoredCalibrationTest, APaintWithTheDialogOpenPutsBackTheStoredTexts) {
+  std::string calibrationTyped, decayTyped, calibrationAfter, decayAfter, headroom;
+  Soon([&] {
+    Soon([&] {
+      for (auto [box, text] : {std::pair{&forms.Form2->Edit1, "-6"}, {&forms.Form2->Edit2, "9"}}) {
+        auto* edit = qobject_cast<QLineEdit*>(vcl::NativeWidget(*box));
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+      }
+      calibrationTyped = forms.Form2->Edit1.Text();
+      decayTyped = forms.Form2->Edit2.Text();
+      forms.Form1->Invalidate();
+      WaitUntil([&] { return forms.Form2->Edit1.Text() != "-6"; }, 5s);
+      calibrationAfter = forms.Form2->Edit1.Text();
+      decayAfter = forms.Form2->Edit2.Text();
+      ReturnHalfScaleBuffer();
+      WaitUntil([&] { return !forms.Form2->Label14.Caption().empty(); });
+      headroom = forms.Form2->Label14.Caption();
+      forms.Form2->Close();
+      Soon([&] { forms.Form1->Close(); });
+    });
+    Press(Qt::RightButton);
+  });
+  vcl::Application->Run();
+
+  EXPECT_EQ(calibrationTyped, "-6");
+  EXPECT_EQ(decayTyped, "9");
+  EXPECT_EQ(calibrationAfter, "-18");
+  EXPECT_EQ(decayAfter, "2");
+  EXPECT_EQ(headroom, "18 dB") << "the next buffer reads the stored calibration";
+}
+
 TEST_F(MeterFormsTest, LeftPressDoesNotOpenTheDialogRightPressDoes) {
   bool dialogOpened = false;
   Soon([&] {
@@ -108,6 +145,65 @@ TEST_F(MeterFormsTest, LeftPressDoesNotOpenTheDialogRightPressDoes) {
   });
   vcl::Application->Run();
   EXPECT_TRUE(dialogOpened);
+}
+
+// A right press that lands on one of the meter's controls is that control's: the dialog is
+// neither opened nor even made.
+TEST_F(MeterFormsTest, RightPressOnALabelAReadoutOrHoldLeavesTheDialogClosed) {
+  // Should a press open the dialog after all, this closes it, so the test goes on to fail.
+  QTimer rescue;
+  QObject::connect(&rescue, &QTimer::timeout, [this] {
+    if (QApplication::activeModalWidget() != nullptr) forms.Form2->Close();
+  });
+  rescue.start(50);
+  Soon([&] {
+    const MeterDisplay& face = forms.Form1->Face;
+    const struct {
+      const char* what;
+      const vcl::TControl& control;
+    } presses[] = {
+        {"a scale label", face.Label7},
+        {"the unit label", face.Label12},
+        {"the left readout", face.ReadingL},
+        {"the right readout", face.ReadingR},
+        {"Hold", face.Hold},
+    };
+    for (const auto& press : presses) {
+      QTest::mouseClick(vcl::NativeWidget(press.control), Qt::RightButton);
+      QApplication::processEvents();
+      EXPECT_EQ(forms.Form2, nullptr) << press.what;
+    }
+    EXPECT_FALSE(face.Hold.Down()) << "only the left button works Hold";
+    forms.Form1->Close();
+  });
+  vcl::Application->Run();
+}
+
+// "OK" relabels the running meter's scale at once, before anything paints it again.
+TEST_F(MeterFormsTest, OkWithDbSelectedRelabelsTheRunningMeter) {
+  const MeterDisplay& face = forms.Form1->Face;
+  std::vector<std::string> before, after;
+  const auto captions = [&face] {
+    return std::vector<std::string>{face.Label4.Caption(), face.Label10.Caption(),
+                                    face.Label12.Caption()};
+  };
+  Soon([&] {
+    before = captions();
+    Soon([&] {
+      QWidget* dB = vcl::NativeWidget(forms.Form2->RadioButton2);
+      // The caption is on the left; the option's mark on the right.
+      QTest::mouseClick(dB, Qt::LeftButton, {}, QPoint(dB->width() - 7, dB->height() / 2));
+      ASSERT_TRUE(forms.Form2->RadioButton2.Checked());
+      QTest::mouseClick(vcl::NativeWidget(forms.Form2->Button1), Qt::LeftButton);
+    });
+    Press(Qt::RightButton);
+    after = captions();
+    forms.Form1->Close();
+  });
+  vcl::Application->Run();
+
+  EXPECT_EQ(before, (std::vector<std::string>{"  1", "  7", ""})) << "a first run: marks 1 to 7";
+  EXPECT_EQ(after, (std::vector<std::string>{"-24", "  0", " dB"}));
 }
 
 TEST_F(MeterFormsTest, CalibrationTypedInTheOpenDialogActsAtTheNextBufferAndOkSavesIt) {

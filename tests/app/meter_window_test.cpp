@@ -1,14 +1,19 @@
 #include "app/meter_window.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTimer>
+#include <QWidget>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -52,6 +57,18 @@ class RecordingDisplay final : public CycleDisplay {
   std::function<void()> onReadings;
 };
 
+// A memory registry that can also tell on standard error of every value written: a process
+// that ends on its own way shows the test whether it saved anything before it went.
+class TellingRegistry final : public MemoryRegistryBackend {
+ public:
+  bool WriteValue(const std::string& keyPath, const std::string& name,
+                  const RegistryValue& value) override {
+    if (tellWrites) std::fprintf(stderr, "registry write: %s\n", name.c_str());
+    return MemoryRegistryBackend::WriteValue(keyPath, name, value);
+  }
+  bool tellWrites = false;
+};
+
 class MeterWindowTest : public ::testing::Test {
  protected:
   void CreateMeter() {
@@ -75,8 +92,25 @@ class MeterWindowTest : public ::testing::Test {
     });
   }
 
+  // Handles events until `done` holds, then asks the meter to close; false when `limit`
+  // passed first (the meter is closed all the same).
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+    bool held = false;
+    auto* watch = new QTimer(qApp);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    QObject::connect(watch, &QTimer::timeout, [&, watch] {
+      held = done();
+      if (!held && std::chrono::steady_clock::now() < end) return;
+      watch->stop();
+      form->Close();
+    });
+    watch->start(5);
+    vcl::Application->Run();
+    return held;
+  }
+
   ScriptedWaveIn device;
-  MemoryRegistryBackend registry;
+  TellingRegistry registry;
   PlainBoxes boxes;
   RecordingDisplay display;
   TForm1* form = nullptr;
@@ -211,12 +245,94 @@ TEST_F(MeterWindowTest, TheWindowsOwnFaceShowsStoredSettingsAndEveryBuffer) {
   EXPECT_EQ(barPixel, 0xFFFF8000u) << "the stored left bar colour, 0x0080FF";
 }
 
+// The meter window's frame, stacking, colour and size as the program gives them to TForm1.
+TEST_F(MeterWindowTest, IsCreatedAFixedStayOnTopDialogWithA120By387ClientArea) {
+  CreateMeter();
+  QWidget* window = vcl::NativeWidget(*form);
+  EXPECT_EQ(form->FormStyle(), vcl::fsStayOnTop);
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      << "on top from its creation, until the first paint applies the stored choice";
+
+  EXPECT_EQ(form->BorderStyle(), vcl::bsDialog);
+  EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the user cannot resize it";
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+
+  EXPECT_EQ(form->ClientWidth(), 120);
+  EXPECT_EQ(form->ClientHeight(), 387);
+  EXPECT_EQ(form->Height(), 412) << "so the baseline is 316 and the labels face their ticks";
+  EXPECT_EQ(form->Color(), vcl::clGray);
+  RunUntil([] { return true; });
+}
+
+// Shown first in the middle of the screen, then moved to its stored place and made 128 wide
+// by its first activation, height unchanged, on a grey background around the face.
+TEST_F(MeterWindowTest, FirstShownCentredThenActivationPlacesItAndMakesIt128Wide) {
+  registry.Preset(kKey, "left", MakeDwordValue(40));
+  registry.Preset(kKey, "top", MakeDwordValue(300));
+  CreateMeter();
+  // The desktop's frame decides the outer width until the first activation; here it made
+  // the window narrower than designed, which the activation must put right.
+  form->SetClientWidth(100);
+
+  QPoint shownAt(-1, -1);
+  int widthWhenShown = 0;
+  int activations = 0;
+  const auto activate = form->OnActivate;
+  form->OnActivate = [&, activate](vcl::TObject* sender) {
+    if (activations++ == 0) {
+      shownAt = QPoint(form->Left(), form->Top());
+      widthWhenShown = form->Width();
+    }
+    activate(sender);
+  };
+  QRgb margin = 0;
+  QRgb corner = 0;
+  QRect screen;
+  QSize outer, client;
+  // The forms go when the program's loop ends: everything is read while it runs.
+  const bool settled = RunUntil([&] {
+    if (activations == 0 || form->State.Baseline == 0) return false;
+    outer = QSize(form->Width(), form->Height());
+    client = QSize(form->ClientWidth(), form->ClientHeight());
+    // Around the black face, the window's own colour.
+    const QImage& image = vcl::CanvasImage(*form);
+    margin = image.pixel(client.width() - 2, 200);
+    corner = image.pixel(1, 1);
+    screen = QGuiApplication::primaryScreen()->geometry();
+    return true;
+  });
+  ASSERT_TRUE(settled);
+
+  EXPECT_EQ(widthWhenShown, 108);
+  EXPECT_EQ(shownAt, QPoint(screen.left() + (screen.width() - widthWhenShown) / 2,
+                            screen.top() + (screen.height() - 412) / 2))
+      << "centred on the screen when first shown";
+  EXPECT_EQ(activations, 1);
+  EXPECT_EQ(outer, QSize(128, 412)) << "128 wide from the activation on, the height unchanged";
+  EXPECT_EQ(client, QSize(120, 387));
+  EXPECT_EQ(margin, 0xFF808080u) << "clGray";
+  EXPECT_EQ(corner, 0xFF808080u);
+  MeterSettings saved;
+  LoadSettings(saved, registry);
+  EXPECT_EQ(saved.left, 40) << "the stored place, taken at the activation and saved again";
+  EXPECT_EQ(saved.top, 300);
+}
+
 using MeterWindowDeathTest = MeterWindowTest;
+
+// The box's line, and no "registry write" line before the process ended.
+::testing::Matcher<const std::string&> BoxShownAndNothingWritten(const std::string& box) {
+  return ::testing::AllOf(::testing::HasSubstr("box: " + box),
+                          ::testing::Not(::testing::HasSubstr("registry write")));
+}
 
 TEST_F(MeterWindowDeathTest, DeviceRefusingAtStartUpShowsItsBoxAndEndsWithoutSaving) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        registry.tellWrites = true;
         device.ScriptResult(WaveInCall::Open, 1, MMSYSERR_ALLOCATED);
         vcl::Application->Initialize();
         AnswerModalBoxes();
@@ -225,14 +341,15 @@ TEST_F(MeterWindowDeathTest, DeviceRefusingAtStartUpShowsItsBoxAndEndsWithoutSav
         std::exit(3);
       },
       ::testing::ExitedWithCode(0),
-      "box:  Peak Programme Meter Error.WaveInOpen Error. Soundcard input channel may be in use "
-      "by another program.");
+      BoxShownAndNothingWritten(" Peak Programme Meter Error|WaveInOpen Error. Soundcard input "
+                                "channel may be in use by another program."));
 }
 
 TEST_F(MeterWindowDeathTest, FailingRequeueWhileRunningShowsItsBoxAndEndsWithoutSaving) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        registry.tellWrites = true;
         device.ScriptResult(WaveInCall::AddBuffer, 4, MMSYSERR_ERROR);
         vcl::Application->Initialize();
         AnswerModalBoxes();
@@ -246,7 +363,8 @@ TEST_F(MeterWindowDeathTest, FailingRequeueWhileRunningShowsItsBoxAndEndsWithout
         std::fprintf(stderr, "the loop ended normally\n");
         std::exit(3);
       },
-      ::testing::ExitedWithCode(0), "box:  Peak Programme Meter Error.Add buffer error 2");
+      ::testing::ExitedWithCode(0),
+      BoxShownAndNothingWritten(" Peak Programme Meter Error|Add buffer error 2"));
 }
 
 }  // namespace

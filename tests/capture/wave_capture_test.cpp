@@ -89,6 +89,31 @@ TEST_F(WaveCaptureTest, StartCaptureOpensDeviceZeroAndQueuesThreeBuffers) {
   }
 }
 
+// The format as the device reads it: tag, channels, rate, bytes per second, block, bits, extra.
+std::vector<unsigned long> FormatFields(const WAVEFORMATEX& format) {
+  return {format.wFormatTag,  format.nChannels,      format.nSamplesPerSec, format.nAvgBytesPerSec,
+          format.nBlockAlign, format.wBitsPerSample, format.cbSize};
+}
+
+// A device accepts mono or another rate as readily, and the measurement would then read the
+// wrong samples as left and right: what the device is asked for is pinned here.
+TEST_F(WaveCaptureTest, QueriesThenOpensDeviceZeroForStereo16BitAt44100ToTheWindow) {
+  capture.StartCapture();
+  const std::vector<WaveInOpenRecord> opens = device.Opens();
+  ASSERT_EQ(opens.size(), 2u);
+  for (const WaveInOpenRecord& open : opens) {
+    EXPECT_EQ(open.deviceId, 0u) << "the first device, not the mapper";
+    ASSERT_TRUE(open.formatGiven);
+    EXPECT_EQ(FormatFields(open.format),
+              (std::vector<unsigned long>{1, 2, 44100, 176400, 4, 16, 0}));
+    EXPECT_EQ(open.instance, 0u);
+  }
+  EXPECT_EQ(opens[0].flags, 0x0001u) << "the query: WAVE_FORMAT_QUERY and nothing else";
+  EXPECT_EQ(opens[0].callback, 0u);
+  EXPECT_EQ(opens[1].flags, 0x10000u) << "the open: CALLBACK_WINDOW and nothing else";
+  EXPECT_EQ(opens[1].callback, host.window.Callback()) << "buffers go to the meter window";
+}
+
 TEST_F(WaveCaptureTest, EveryStartUpFailureShowsItsOwnText) {
   struct Case {
     WaveInCall call;

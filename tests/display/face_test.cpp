@@ -5,9 +5,9 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <functional>
+#include <set>
 #include <vector>
 
-#include "display/face_geometry.h"
 #include "display_fixture.h"
 #include "support/vcl/paint_counter.h"
 
@@ -45,18 +45,23 @@ TEST_F(FaceTest, PaintDrawsPanelFrameAndBothTickColumnsFromTheBaseline) {
   EXPECT_EQ(Pixel(3, b + 12), kGray);
   EXPECT_EQ(Pixel(60, b + 13), kGray);
 
+  // Every row of both tick columns, from the panel's bottom to its top: a major tick covers
+  // x to x + 5 at its height, a minor one x + 2 to x + 5, and every other pixel is the panel's.
+  const std::set<int> major{1, 36, 73, 109, 146, 182, 219, 255};
+  const std::set<int> minor{55, 91, 128, 164, 200, 237};
   for (const int x : {32, 72}) {
-    for (const int t : face::kMajorTicks) {
-      EXPECT_EQ(Pixel(x - 1, b - t), kBlack) << x << " major " << t;
-      for (int dx = 0; dx < 6; ++dx) EXPECT_EQ(Pixel(x + dx, b - t), kWhite) << x << " " << t;
-      EXPECT_EQ(Pixel(x + 6, b - t), kBlack) << x << " major " << t;
+    for (int h = -11; h <= 278; ++h) {
+      const bool isMajor = major.contains(h);
+      const bool isTick = isMajor || minor.contains(h);
+      ASSERT_EQ(Pixel(x - 1, b - h), kBlack) << x << " height " << h;
+      for (int dx = 0; dx < 2; ++dx) {
+        ASSERT_EQ(Pixel(x + dx, b - h), isMajor ? kWhite : kBlack) << x + dx << " height " << h;
+      }
+      for (int dx = 2; dx < 6; ++dx) {
+        ASSERT_EQ(Pixel(x + dx, b - h), isTick ? kWhite : kBlack) << x + dx << " height " << h;
+      }
+      ASSERT_EQ(Pixel(x + 6, b - h), kBlack) << x + 6 << " height " << h;
     }
-    for (const int t : face::kMinorTicks) {
-      EXPECT_EQ(Pixel(x + 1, b - t), kBlack) << x << " minor " << t;
-      for (int dx = 2; dx < 6; ++dx) EXPECT_EQ(Pixel(x + dx, b - t), kWhite) << x << " " << t;
-      EXPECT_EQ(Pixel(x + 6, b - t), kBlack) << x << " minor " << t;
-    }
-    EXPECT_EQ(Pixel(x + 3, b - 20), kBlack) << "no minor tick between heights 1 and 36";
   }
 }
 
@@ -126,7 +131,7 @@ TEST_F(FaceTest, ControlsUseTheirDesignedFacesColoursAndPlaces) {
   EXPECT_EQ(Display().over.Text(), "  over");
   EXPECT_TRUE(Display().over.ReadOnly());
   EXPECT_FALSE(Display().over.Enabled());
-  EXPECT_EQ(Display().over.Color(), face::kLampUntouched);
+  EXPECT_EQ(Display().over.Color(), 0x000046u) << "the lamp before its first change";
   EXPECT_EQ(Display().ReadingL.Caption(), "");
   EXPECT_EQ(Display().Label4.Color(), vcl::clBlack);
   EXPECT_EQ(Display().Label4.Font()->Color(), vcl::clWhite);

@@ -9,7 +9,6 @@
 #include <limits>
 #include <string>
 
-#include "display/face_geometry.h"
 #include "display_fixture.h"
 #include "metering/metering_cycle.h"
 
@@ -115,6 +114,15 @@ TEST_F(LiveTest, MarkerCoversExactlyTheBarsColumnsAndARepaintBlacksOutTheBars) {
   Display().DrawBar(120, 44, kBarColour, kDim);
   EXPECT_EQ(Pixel(50, b - 150), Rgb(0x002929));
 
+  // Uncovered by another window, the meter shows its last picture: no paint runs, so the bars
+  // stay and the dialog's boxes keep whatever was typed into them.
+  const int paintsBefore = paints_;
+  const int boxWritesBefore = boxWrites_;
+  vcl::NativeWidget(Form())->repaint();
+  EXPECT_EQ(paints_, paintsBefore);
+  EXPECT_EQ(boxWrites_, boxWritesBefore);
+  EXPECT_EQ(Pixel(50, b - 100), Rgb(kBarColour));
+
   Repaint();
   for (const int x : {44, 63, 84, 103}) {
     EXPECT_EQ(Pixel(x, b - 100), kBlack) << x;
@@ -172,7 +180,7 @@ TEST_F(LiveTest, LampHoldButtonAndTheResetClick) {
         ->text(QAccessible::Value);
   };
   Display().LampOn();
-  EXPECT_EQ(Display().over.Color(), vcl::clRed);
+  EXPECT_EQ(Display().over.Color(), 0x0000FFu) << "lamp on: clRed";
   EXPECT_TRUE(Display().over.Enabled());
   EXPECT_EQ(lampSpoken(), "Overload");
 
@@ -180,7 +188,7 @@ TEST_F(LiveTest, LampHoldButtonAndTheResetClick) {
   state_.HoldL = 40;
   state_.HoldR = 0;
   QTest::mouseClick(vcl::NativeWidget(Form()), Qt::LeftButton, {}, QPoint(110, 200));
-  EXPECT_EQ(Display().over.Color(), face::kLampOff);
+  EXPECT_EQ(Display().over.Color(), 0x000029u) << "lamp off";
   EXPECT_FALSE(Display().over.Enabled());
   EXPECT_EQ(lampSpoken(), "No overload");
   EXPECT_EQ(state_.HoldL, 1);
@@ -247,12 +255,12 @@ TEST_F(LiveTest, WithPeakHoldTheLampAndMarkerStayUntilAClick) {
   EXPECT_LT(state_.BarL, 255);
 
   QTest::mouseClick(vcl::NativeWidget(Form()), Qt::LeftButton, {}, QPoint(110, 200));
-  EXPECT_EQ(Display().over.Color(), face::kLampOff);
+  EXPECT_EQ(Display().over.Color(), 0x000029u);
   cycle(1000, 1000);  // draws the held marker once more and drops it
   cycle(1000, 1000);  // a fresh marker at the bar
   EXPECT_EQ(Pixel(50, b - 255), Rgb(0x000029));
   EXPECT_EQ(Pixel(50, b - state_.BarL), Rgb(kMarker));
-  EXPECT_EQ(Display().over.Color(), face::kLampOff);
+  EXPECT_EQ(Display().over.Color(), 0x000029u);
 }
 
 }  // namespace

@@ -22,12 +22,12 @@ kill -TERM "$METER_PID"
 meter_wait_exit 5
 [ "$METER_STATUS" -eq 0 ] || fail "exit code $METER_STATUS after two SIGTERMs, expected 0"
 
-# The three queued buffers come back once each and none is replaced; a buffer or two may
-# have come in while the signals were on their way.
+# The three queued buffers come back once each and none is replaced. Buffers measured while
+# the signals were on their way come before them: a few alone, more on a loaded machine, so
+# only the drain's three are counted on. A drain that replaced its buffers would never end,
+# which the exit above rules out.
 drained=$(($(readings_count) - before))
-if [ "$drained" -lt 3 ] || [ "$drained" -gt 6 ]; then
-  fail "$drained readings after the close requests, expected the 3 of the drain"
-fi
+[ "$drained" -ge 3 ] || fail "$drained readings after the close requests, expected the 3 of the drain"
 
 settings_expect_dword left 77
 settings_expect_dword top 66

@@ -39,15 +39,14 @@ box=$(dialog_wait_other "$dialog") || fail "no error box for the failed save at 
 sleep 0.5
 window_visible "$DIALOG_NAME" && [ "$(xdotool_here search --onlyvisible --name "$DIALOG_NAME" |
   grep -c .)" -gt 1 ] && fail "the dialog stayed open beside the error box"
-red=$(colour_pixels "$box" red)
-[ -z "$red" ] || [ "$red" -ge 50 ] || fail "the error box shows no error icon"
+eventually 5 colour_pixels_at_least "$box" red 50 || fail "the error box shows no error icon"
 screenshot failed-save-ok
 [ "$(settings_fingerprint)" = "$before" ] || fail "the failed save at \"OK\" changed the file"
 xdotool_here windowactivate --sync "$box"
 xdotool_here key --clearmodifiers Return
 
 # Dismissed, the box is gone and the meter goes on.
-deadline=$((SECONDS + 5))
+deadline=$((SECONDS + $(patience 5)))
 while window_visible "$DIALOG_NAME"; do
   [ "$SECONDS" -lt "$deadline" ] || fail "the error box is still up after Return"
   sleep 0.1

@@ -67,15 +67,13 @@ close_with_failed_save() {
   process_running "$METER_PID" || fail "the meter ended while its error box was up"
   [ "$(grep -c . <<<"$(xdotool_here search --onlyvisible --name "$FAILED_SAVE_BOX_NAME")")" -eq 1 ] ||
     fail "more than one error box for one failed save"
-  screenshot "$name"
   # The text cannot be read from outside (see error-box.sh); the icon can.
-  local red
-  red=$(colour_pixels "$box" red)
-  if [ -z "$red" ]; then
+  if [ -z "$(colour_pixels "$box" red)" ]; then
     note "note: xwd or netpbm is missing, so the box's error icon was not checked"
-  elif [ "$red" -lt 50 ]; then
-    fail "the error box shows no error icon"
+  else
+    eventually 5 colour_pixels_at_least "$box" red 50 || fail "the error box shows no error icon"
   fi
+  screenshot "$name"
 
   xdotool_here windowfocus --sync "$box"
   xdotool_here key --clearmodifiers Return

@@ -19,13 +19,16 @@ window=$(window_wait '^ Sonabar$' 10)
 [ -n "$window" ] || fail "no meter window \" Sonabar\" on the screen"
 # A second of buffers: the bars have risen to the tone's level.
 readings_wait 40
-screenshot meter "$window"
 green=$(colour_pixels "$window" green)
 if [ -z "$green" ]; then
   note "note: xwd or netpbm is missing, so the bars were not looked for"
-elif [ "$green" -lt 200 ]; then
-  fail "the meter window shows no lit bars ($green green pixels)"
+else
+  # What the meter drew reaches the screen a moment later, longer on a loaded machine.
+  eventually 5 colour_pixels_at_least "$window" green 200 ||
+    fail "the meter window shows no lit bars ($(colour_pixels "$window" green) green pixels)"
+  green=$(colour_pixels "$window" green)
 fi
+screenshot meter "$window"
 
 # The toolkit's pool names its threads so; they would stay for half a minute, holding their
 # stacks and heaps, after the first full paint.

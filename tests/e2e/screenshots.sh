@@ -39,3 +39,12 @@ colour_pixels() {
       } }
       END { print n + 0 }'
 }
+
+# Whether window ID shows at least LEAST strongly COLOUR pixels; also true where the pixels
+# cannot be read. A window is mapped before it is drawn, so callers wait for it with
+# eventually: on a loaded machine the drawing may come late.
+colour_pixels_at_least() {
+  local count
+  count=$(colour_pixels "$1" "$2")
+  [ -z "$count" ] || [ "$count" -ge "$3" ]
+}

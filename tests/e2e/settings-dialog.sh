@@ -37,7 +37,7 @@ dialog_control() {
 # Prints a visible "Sonabar" window other than the ids given (e.g. an error box over it).
 # shellcheck disable=SC2120  # the callers that pass ids are in other files
 dialog_wait_other() {
-  local deadline=$((SECONDS + 10)) id
+  local deadline=$((SECONDS + $(patience 10))) id
   while [ "$SECONDS" -lt "$deadline" ]; do
     for id in $(xdotool_here search --onlyvisible --name "$DIALOG_NAME" 2>/dev/null || true); do
       [[ " $* " == *" $id "* ]] || {
@@ -90,7 +90,7 @@ dialog_region_print() {
 dialog_region_wait() {
   local dialog=$1 control=$2 expected=$3 seconds=${4:-5}
   [ -n "$expected" ] || return 0
-  local deadline=$((SECONDS + seconds))
+  local deadline=$((SECONDS + $(patience "$seconds")))
   until [ "$(dialog_region_print "$dialog" "$control")" = "$expected" ]; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1

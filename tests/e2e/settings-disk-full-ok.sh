@@ -30,8 +30,7 @@ dialog=$(dialog_open "$meter")
 dialog_click "$dialog" Button1
 box=$(dialog_wait_other "$dialog") || fail "no error box for the failed save at \"OK\""
 sleep 0.5
-red=$(colour_pixels "$box" red)
-[ -z "$red" ] || [ "$red" -ge 50 ] || fail "the error box shows no error icon"
+eventually 5 colour_pixels_at_least "$box" red 50 || fail "the error box shows no error icon"
 screenshot disk-full-ok
 xdotool_here windowfocus --sync "$box"
 xdotool_here key --clearmodifiers Return

@@ -52,51 +52,20 @@ meter_window() {
   echo "$window"
 }
 
-# On a loaded machine the tone's player may underrun: the sink then plays silence, read as
-# "-inf" on both channels. Such buffers say nothing about the calibration, so they are
-# allowed; any other reading that is not TARGET is a fault.
-readonly MAX_DROPOUTS=8
-
-# Requires the COUNT readings from line FIRST on to be at TARGET, dropouts aside.
-readings_hold_at() {
-  local target=$1 first=$2 count=${3:-20}
-  local last=$((first + count - 1))
-  readings_wait "$last" 10
-  local off wrong dropouts
-  off=$(readings_off_target "$first" "$last" "$target")
-  wrong=$(grep -v '^readings \[  -inf\] \[  -inf\]$' <<<"$off" | grep . || true)
-  dropouts=$(grep -c . <<<"$off" || true)
-  [ -z "$wrong" ] || fail "readings $first to $last left $target dB:
-$(head -n 5 <<<"$wrong")"
-  [ "$dropouts" -le "$MAX_DROPOUTS" ] || fail "readings $first to $last: $dropouts silent buffers"
-  note "readings $first to $last: $target dB on both channels${off:+ ($dropouts silent)}"
-}
-
-# Waits for the first reading at TARGET from line FIRST on, then requires it to hold.
-readings_reach_at() {
-  local target=$1 line=$2
-  local deadline=$((SECONDS + 10))
-  while :; do
-    readings_wait "$line" 10
-    [ -z "$(readings_off_target "$line" "$line" "$target")" ] && break
-    [ "$SECONDS" -lt "$deadline" ] || fail "the readings never reached $target dB"
-    line=$((line + 1))
-  done
-  readings_hold_at "$target" "$line"
-}
-
-# The readouts follow whatever the calibration box holds from the next buffer or two on.
+# The readouts follow whatever the calibration box holds from the next buffer or two on; on
+# a loaded machine buffers measured before the typing arrived may still be on their way, so
+# the first reading at the level is waited for.
 readings_settle_from_now() {
-  readings_hold_at "$1" $(($(readings_count) + 3))
+  readings_settle_at "$1" $(($(readings_count) + 1)) 20
 }
+
+dialog_closed() { ! window_visible "$DIALOG_NAME"; }
+
+window_not_on_top() { ! window_stays_on_top "$1"; }
 
 dialog_ok() {
   dialog_click "$1" Button1
-  local deadline=$((SECONDS + 5))
-  while window_visible "$DIALOG_NAME"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "\"OK\" did not close the dialog"
-    sleep 0.1
-  done
+  eventually 5 dialog_closed || fail "\"OK\" did not close the dialog"
 }
 
 session_begin
@@ -109,7 +78,7 @@ settings_seed OnTop=1 Locked=0 left=321 top=123 showMS=1
 # 1. Start: on top, reading the tone.
 meter_start "$program"
 meter=$(meter_window)
-readings_reach_at -6.0 8
+readings_settle_at -6.0 8 20
 window_stays_on_top "$meter" || fail "the meter stored as on top is not on top"
 screenshot walk-1-meter
 
@@ -132,8 +101,8 @@ dialog=$(dialog_open "$meter")
   fail "the headroom drawn after reopening differs from the one at -18"
 dialog_click "$dialog" CheckBox2
 dialog_ok "$dialog"
-sleep 0.3
-window_stays_on_top "$meter" && fail "the meter is still on top after \"Always on top\" was unticked"
+eventually 2 window_not_on_top "$meter" ||
+  fail "the meter is still on top after \"Always on top\" was unticked"
 screenshot walk-3-not-on-top
 
 # 4. Lock with a password.
@@ -145,7 +114,7 @@ screenshot walk-4-locking "$dialog"
 dialog_ok "$dialog"
 
 # 5. Move, close by the window manager, look at the file.
-xdotool_here windowmove "$meter" 500 150
+xdotool_here windowmove --sync "$meter" 500 150
 sleep 0.5
 moved_to=$(window_client_origin "$meter")
 window_close_by_keys "$meter"
@@ -172,7 +141,7 @@ note "moved to $moved_to (client area); stored as left $(settings_value left), t
 # The second run's standard error starts a fresh log.
 meter_start "$program"
 meter=$(meter_window)
-readings_reach_at 12.0 8
+readings_settle_at 12.0 8 20
 sleep 0.3
 [ "$(window_client_origin "$meter")" = "$moved_to" ] ||
   fail "the meter came back at $(window_client_origin "$meter"), left at $moved_to"

@@ -38,7 +38,7 @@ window_manager_start() {
     openbox --sm-disable </dev/null >"$SESSION_DIR/wm.log" 2>&1 &
   WM_PID=$!
   # Managing from the moment the root window names its supporting window.
-  for _ in $(seq 100); do
+  for _ in $(seq "$(patience 100)"); do
     if DISPLAY=":$DISPLAY_NUMBER" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
       grep -q 'window id'; then
       return 0

@@ -24,16 +24,35 @@ const std::vector<std::string> kSaveOrder = {"cal",     "decay",  "amber",    "o
 
 RegistryValue Bytes(DWORD type, std::vector<BYTE> data) { return RegistryValue{type, data}; }
 
+// The fallbacks, after the post-load rules: every value missing or unreadable. Every field is
+// written out, none taken from the type's own defaults.
 MeterSettings FirstRunSettings() {
-  MeterSettings s;
-  s.cal = " 0";
-  s.decay = "2";
-  s.amber = true;
-  s.Msix = true;
-  s.showMS = true;
-  s.OnTop = s.PeakHold = s.dbScale = s.Locked = s.ABLR = false;
-  s.Acolor = s.Bcolor = s.Mcolor = s.Scolor = 0x00FF00;
-  s.left = s.top = 200;
+  return MeterSettings{.cal = " 0",
+                       .decay = "2",
+                       .amber = true,
+                       .OnTop = false,
+                       .PeakHold = false,
+                       .dbScale = false,
+                       .Locked = false,
+                       .Msix = true,
+                       .ABLR = false,
+                       .showMS = true,
+                       .Acolor = 0x00FF00,
+                       .Bcolor = 0x00FF00,
+                       .Mcolor = 0x00FF00,
+                       .Scolor = 0x00FF00,
+                       .left = 200,
+                       .top = 200,
+                       .password = ""};
+}
+
+// The initial values, after the post-load rules: the key could not be opened. They differ
+// from the fallbacks in these fields alone.
+MeterSettings UnopenedKeySettings() {
+  MeterSettings s = FirstRunSettings();
+  s.OnTop = s.dbScale = s.ABLR = true;
+  s.Acolor = s.Bcolor = s.Mcolor = s.Scolor = 0x40FF00;
+  s.left = s.top = 0;
   return s;
 }
 
@@ -54,13 +73,20 @@ TEST(LoadSettingsTest, AKeyThatCannotBeOpenedLeavesTheInitialValues) {
   MemoryRegistryBackend backend;
   backend.Preset(kKey, "cal", MakeStringValue("-9"));
   backend.FailOpen(true);
-  MeterSettings expected;  // OnTop, amber, dbScale, Msix, ABLR, showMS on; colours 0x40FF00
-  expected.cal = " 0";
-  expected.decay = "2";
-  EXPECT_EQ(Loaded(backend), expected);
-  EXPECT_TRUE(expected.ABLR && expected.OnTop && expected.dbScale && !expected.Locked);
-  EXPECT_EQ(expected.Acolor, 0x40FF00u);
-  EXPECT_EQ(expected.left, 0);
+  EXPECT_EQ(Loaded(backend), UnopenedKeySettings());
+}
+
+// The seventeen values, each stored as what it cannot be read as: the texts as numbers, the
+// flags, colours and positions as texts.
+std::vector<std::pair<std::string, RegistryValue>> EveryValueUnreadable() {
+  std::vector<std::pair<std::string, RegistryValue>> stored;
+  for (const char* text : {"cal", "password", "decay"})
+    stored.emplace_back(text, MakeDwordValue(1));
+  for (const char* number : {"amber", "OnTop", "PeakHold", "dbScale", "Msix", "Locked", "ABLR",
+                             "Acolor", "Bcolor", "Mcolor", "Scolor", "showMS", "left", "top"}) {
+    stored.emplace_back(number, MakeStringValue("1"));
+  }
+  return stored;
 }
 
 TEST(LoadSettingsTest, EachValueIsReadOnItsOwnWithItsFallback) {
@@ -110,6 +136,7 @@ TEST(LoadSettingsTest, EachValueIsReadOnItsOwnWithItsFallback) {
       {"every flag off",
        {{"amber", MakeDwordValue(0)}, {"Msix", MakeDwordValue(0)}, {"showMS", MakeDwordValue(0)}},
        [](auto& s) { s.amber = s.Msix = s.showMS = false; }},
+      {"every value of a type it cannot be read as", EveryValueUnreadable(), [](auto&) {}},
       {"colour beyond 24 bits kept whole",
        {{"Scolor", MakeDwordValue(0xFF000000)}},
        [](auto& s) { s.Scolor = 0xFF000000; }},

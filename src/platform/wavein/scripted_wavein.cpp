@@ -50,10 +50,13 @@ MMRESULT ScriptedWaveIn::Log(WaveInCall call, MMRESULT result, const WAVEHDR* he
 bool ScriptedWaveIn::OwnHandle(HWAVEIN hwi) const { return hwi != nullptr && hwi == handle_; }
 
 MMRESULT ScriptedWaveIn::Open(LPHWAVEIN phwi, UINT uDeviceID, const WAVEFORMATEX* pwfx,
-                              DWORD_PTR dwCallback, DWORD_PTR, DWORD fdwOpen) {
+                              DWORD_PTR dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen) {
   const bool query = (fdwOpen & WAVE_FORMAT_QUERY) != 0;
   const WaveInCall call = query ? WaveInCall::Query : WaveInCall::Open;
   std::lock_guard lock(mutex_);
+  WaveInOpenRecord record{uDeviceID, pwfx != nullptr, {}, dwCallback, dwInstance, fdwOpen};
+  if (pwfx != nullptr) record.format = *pwfx;
+  opens_.push_back(record);
   MMRESULT result = MMSYSERR_NOERROR;
   if (Scripted(call, result)) return Log(call, result);
 
@@ -263,6 +266,11 @@ bool ScriptedWaveIn::WaitForQueued(std::size_t count, std::chrono::milliseconds 
 std::vector<WaveInCallRecord> ScriptedWaveIn::Calls() const {
   std::lock_guard lock(mutex_);
   return log_;
+}
+
+std::vector<WaveInOpenRecord> ScriptedWaveIn::Opens() const {
+  std::lock_guard lock(mutex_);
+  return opens_;
 }
 
 std::size_t ScriptedWaveIn::CallCount(WaveInCall call) const {

@@ -39,6 +39,16 @@ struct WaveInCallRecord {
   const WAVEHDR* header;  // the header passed, null for calls without one
 };
 
+// What one waveInOpen was given, the format query included.
+struct WaveInOpenRecord {
+  UINT deviceId;
+  bool formatGiven;
+  WAVEFORMATEX format;  // all zero when none was given
+  DWORD_PTR callback;
+  DWORD_PTR instance;
+  DWORD flags;
+};
+
 // What one buffer comes back with.
 struct ScriptedBuffer {
   // dwBytesRecorded becomes the number of bytes the samples filled.
@@ -90,6 +100,8 @@ class ScriptedWaveIn final : public WaveInBackend {
   bool WaitForQueued(std::size_t count, std::chrono::milliseconds timeout);
 
   std::vector<WaveInCallRecord> Calls() const;
+  // The arguments of every waveInOpen, in order, whatever its result.
+  std::vector<WaveInOpenRecord> Opens() const;
   std::size_t CallCount(WaveInCall call) const;
   // The log grows with every call; a long soak turns it off (the counts go on).
   void KeepCallLog(bool keep);
@@ -136,6 +148,7 @@ class ScriptedWaveIn final : public WaveInBackend {
   std::vector<ScriptedResult> results_;
   std::size_t counts_[kCallKinds] = {};
   std::vector<WaveInCallRecord> log_;
+  std::vector<WaveInOpenRecord> opens_;
   bool keepLog_ = true;
   std::vector<ScriptedBuffer> resetFills_;
 

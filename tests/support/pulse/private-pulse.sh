@@ -7,7 +7,8 @@
 #   private-pulse.sh restart DIR        stop whatever a killed run left in DIR, then start
 #   private-pulse.sh env DIR            print the variables a client needs (eval-able)
 #   private-pulse.sh tone DIR GAIN_DB [SECONDS]
-#                                       play a 1 kHz sine at GAIN_DB dBFS (replaces any tone)
+#                                       play a 1 kHz sine at GAIN_DB dBFS (replaces any tone);
+#                                       LEFT_DB:RIGHT_DB plays each channel at its own level
 #   private-pulse.sh silence DIR        stop the tone
 #   private-pulse.sh kill DIR           kill the server abruptly (SIGKILL), as a crash would
 #   private-pulse.sh freeze DIR         stop the server (SIGSTOP), as a hung one would be
@@ -133,7 +134,8 @@ cmd_start() {
     </dev/null >"$dir/server.log" 2>&1 &
   echo $! >"$dir/server.pid"
 
-  for _ in $(seq 100); do
+  # Bounds, not delays: on a loaded machine the server may take many seconds to answer.
+  for _ in $(seq 300); do
     if as_client "$dir" pactl info >/dev/null 2>&1; then
       as_client "$dir" pactl set-default-sink "$SINK"
       as_client "$dir" pactl set-default-source "$SINK.monitor"
@@ -156,22 +158,25 @@ cmd_silence() {
 
 cmd_tone() {
   local dir=$1 gain=${2:-} seconds=${3:-3600}
-  [[ "$gain" =~ ^-?[0-9]+([.][0-9]+)?$ ]] || die "tone needs a gain in dB, e.g. -6"
+  local number='-?[0-9]+([.][0-9]+)?'
+  [[ "$gain" =~ ^$number(:$number)?$ ]] || die "tone needs a gain in dB, e.g. -6 or -6:-20"
   [[ "$seconds" =~ ^[0-9]+([.][0-9]+)?$ ]] || die "tone length must be a number of seconds"
   alive "$dir/server.pid" || die "no server runs in $dir"
+  local left=${gain%%:*} right=${gain#*:}
   cmd_silence "$dir"
   mkfifo "$dir/tone.fifo"
   # One long sine rather than a looping player, which would leave gaps; no dither, so the
-  # peak is the sine's own.
+  # peak is the sine's own. Each output channel takes the sine at its own power in dB.
   sox -D -n -t raw -r "$RATE" -e signed -b 16 -c "$CHANNELS" - \
-    synth "$seconds" sine 1000 gain "$gain" >"$dir/tone.fifo" 2>"$dir/tone.log" &
+    synth "$seconds" sine 1000 remix -m "1p$left" "1p$right" >"$dir/tone.fifo" 2>"$dir/tone.log" &
   echo $! >"$dir/tone-source.pid"
-  client_command "$dir" pacat --latency-msec=50 --raw --format=s16le --rate="$RATE" \
+  # A generous buffer: on a loaded machine a short one underruns, and the sink plays silence.
+  client_command "$dir" pacat --latency-msec=200 --raw --format=s16le --rate="$RATE" \
     --channels="$CHANNELS" -d "$SINK"
   "${CLIENT[@]}" <"$dir/tone.fifo" >>"$dir/tone.log" 2>&1 &
   echo $! >"$dir/tone-player.pid"
   # Wait until the player's stream exists, so the tone is on when this returns.
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     if as_client "$dir" pactl list short sink-inputs 2>/dev/null | grep -q .; then return 0; fi
     alive "$dir/tone-player.pid" || break
     sleep 0.1

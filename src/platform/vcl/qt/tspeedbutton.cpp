@@ -1,5 +1,6 @@
 #include "platform/vcl/tspeedbutton.h"
 
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include "platform/vcl/qt/control_impl.h"
@@ -8,9 +9,29 @@ namespace vcl {
 
 namespace {
 
+// Every press on the button is the button's, as on any control: only the left button works
+// it, and no other reaches the form beneath (where a right press opens the settings).
+class SpeedButtonWidget : public QToolButton {
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) {
+      QToolButton::mousePressEvent(event);
+    } else {
+      event->accept();
+    }
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) {
+      QToolButton::mouseReleaseEvent(event);
+    } else {
+      event->accept();
+    }
+  }
+};
+
 struct SpeedButtonImpl : TControl::Impl {
   explicit SpeedButtonImpl(TWinControl* parent)
-      : Impl(parent, new QToolButton, QPalette::Button, QPalette::ButtonText) {
+      : Impl(parent, new SpeedButtonWidget, QPalette::Button, QPalette::ButtonText) {
     Button().setAutoRaise(true);
     QObject::connect(&Button(), &QToolButton::clicked, &Button(), [this](bool checked) {
       // Outside an all-up group a click on a down button leaves it down.
