@@ -142,6 +142,8 @@ std::optional<FileContents> ReadRegularFile(const fs::path& file, std::size_t li
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   if (info.st_size < 0 || static_cast<std::size_t>(info.st_size) > limit) return std::nullopt;
   FileContents contents{std::string(), IdentityFrom(info)};
+  // Room for the one byte more that shows growth, so the text is never copied to grow.
+  contents.bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
   contents.bytes.resize(static_cast<std::size_t>(info.st_size));
   std::size_t done = 0;
   while (true) {
