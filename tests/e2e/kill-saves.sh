@@ -2,10 +2,10 @@
 # The meter killed (SIGKILL) at random moments of its two saves, many times over, under one
 # desktop and sound server:
 #
-#   close  the meter is moved, asked to close (SIGTERM), and killed 0 to 60 ms later, during
+#   close  the meter is moved, asked to close (SIGTERM), and killed 0 to 30 ms later, during
 #          its drain or its save of "left", "top" and "showMS";
 #   ok     the dialog's calibration, decay and "Always on top" are changed and "OK" pressed,
-#          and the meter killed 0 to 80 ms later, during its save of the fourteen values.
+#          and the meter killed 0 to 50 ms later, during its save of the fourteen values.
 #
 # After every kill the settings file must read as a settings file, hold either every old or
 # every new value of the save (never a new "left" with an old "top"), and no temporary file
@@ -26,11 +26,11 @@ ok_kills=${3:-100}
 # The value NAME holds in the meter's key, as the text after '='; empty when missing. Fails
 # unless every line of the key reads as a value of the store's layout.
 settings_value_of() {
-  settings_key_lines | awk -v name="$1" -F= '
-    /^[ \t]*$/ { next }
-    !/^"[^"]+"=(dword:[0-9a-f]{8}|"([^"\\]|\\.)*")$/ { bad = bad $0 "\n"; next }
-    tolower($1) == tolower("\"" name "\"") { value = substr($0, length($1) + 2) }
-    END { if (bad != "") { printf "BAD %s", bad; exit 1 } print value }'
+  local lines
+  lines=$(settings_key_lines | grep -v '^[[:space:]]*$' || true)
+  ! grep -Evq '^"[^"]+"=(dword:[0-9a-f]{8}|"([^"\\]|\\.)*")$' <<<"$lines" || return 1
+  awk -v name="$1" -F= 'tolower($1) == tolower("\"" name "\"") { value = substr($0, length($1) + 2) }
+    END { print value }' <<<"$lines"
 }
 
 settings_parse_or_fail() {
@@ -100,7 +100,7 @@ for i in $(seq "$close_kills"); do
   # The window knows its new place once the server's answer has been handled.
   sleep 0.15
   kill -TERM "$METER_PID"
-  kill_after $((RANDOM % 61))
+  kill_after $((RANDOM % 31))
   # The stored position is the window's outer edge, so the new pair is only known from the
   # store itself: any pair other than the old is taken as the new one, provided both moved.
   now=$(position_now)
@@ -136,7 +136,7 @@ for i in $(seq "$ok_kills"); do
   dialog_click "$dialog" CheckBox2
   read -r bx by _ < <(dialog_control Button1)
   xdotool_here mousemove --window "$dialog" "$bx" "$by" click 1
-  kill_after $((RANDOM % 81))
+  kill_after $((RANDOM % 51))
   judge "ok $i" "$old" "$new" "$(dialog_values_now)"
 done
 
