@@ -1,27 +1,73 @@
 #!/usr/bin/env bash
-# The meter killed (SIGKILL) at random moments of its two saves, many times over, under one
-# desktop and sound server:
+# The meter killed (SIGKILL) at random moments of its two saves, many times over:
 #
-#   close  the meter is moved, asked to close (SIGTERM), and killed 0 to 30 ms later, during
-#          its drain or its save of "left", "top" and "showMS";
-#   ok     the dialog's calibration, decay and "Always on top" are changed and "OK" pressed,
-#          and the meter killed 0 to 50 ms later, during its save of the fourteen values.
+#   close  the meter is moved and asked to close (SIGTERM) while a kill is on its way, due 0
+#          to 40 ms later: during the drain, the save of "left", "top" and "showMS", or after;
+#   ok     the dialog's calibration is changed and its lock box flipped, and "OK" is pressed
+#          while a kill is on its way, due 0 to 60 ms later: before, during or after the save
+#          of the fourteen values, from "cal" (the first) to "Locked" (the last).
 #
-# After every kill the settings file must read as a settings file, hold either every old or
-# every new value of the save (never a new "left" with an old "top"), and no temporary file
-# may be left once the next meter has loaded. Kills before and after the save must both
-# occur, or the run proved nothing.
+# After every kill the settings file must read as a settings file and hold either every old or
+# every new value of the save (never a new "left" with an old "top", a new "cal" with an old
+# "Locked"), and no temporary file may be left once the next meter has loaded. Kills before
+# and after the save must both occur, or the run proved nothing.
 #
-#   kill-saves.sh PROGRAM [CLOSE_KILLS [OK_KILLS]]      (100 and 100 by default)
+# The kills run in four lanes at once (two of each kind), each under a desktop and sound
+# server of its own. Under the address sanitizer, which adds nothing to what a kill can show
+# and makes every start slower, each lane kills fewer times.
+#
+#   kill-saves.sh PROGRAM [KILLS_PER_LANE]        (50, or 15 under the sanitizer)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${1:-}" != --lane ]; then
+  program=${1:?usage: kill-saves.sh PROGRAM [KILLS_PER_LANE]}
+  if [ -n "${ASAN_OPTIONS:-}" ]; then default=15; else default=50; fi
+  per_lane=${2:-$default}
+  results=$(mktemp -d /tmp/sonabar-kills.XXXXXX)
+  trap 'rm -rf "$results"' EXIT
+  pids=()
+  lanes=(close ok close ok)
+  for i in "${!lanes[@]}"; do
+    bash "$0" --lane "${lanes[$i]}" "$per_lane" "$program" "$results/$i.result" \
+      >"$results/$i.log" 2>&1 &
+    pids+=($!)
+  done
+  failed=0
+  for i in "${!pids[@]}"; do
+    if ! wait "${pids[$i]}"; then
+      failed=1
+      echo "--- lane $i (${lanes[$i]}) failed:" >&2
+      grep -v '^readings ' "$results/$i.log" | tail -n 25 >&2
+    fi
+  done
+  [ "$failed" -eq 0 ] || exit 1
+  declare -A old=([close]=0 [ok]=0) new=([close]=0 [ok]=0)
+  for i in "${!lanes[@]}"; do
+    read -r o n <"$results/$i.result"
+    old[${lanes[$i]}]=$((old[${lanes[$i]}] + o))
+    new[${lanes[$i]}]=$((new[${lanes[$i]}] + n))
+  done
+  for kind in close ok; do
+    echo "$kind: ${old[$kind]} kills left the old values, ${new[$kind]} the new ones"
+    if [ "${old[$kind]}" -eq 0 ] || [ "${new[$kind]}" -eq 0 ]; then
+      echo "FAIL: the $kind kills all landed on one side of the save" >&2
+      exit 1
+    fi
+  done
+  echo "PASS: $((4 * per_lane)) kills during the close and \"OK\": the file always read, no" \
+    "save landed in part, no temporary file was left"
+  exit 0
+fi
+
+# One lane: --lane KIND COUNT PROGRAM RESULT_FILE; writes "OLD NEW" to RESULT_FILE.
+kind=$2
+count=$3
+program=$4
+result_file=$5
 source "$here/desktop-session.sh"
 source "$here/settings-file.sh"
 source "$here/settings-dialog.sh"
-
-program=${1:?usage: kill-saves.sh PROGRAM [CLOSE_KILLS [OK_KILLS]]}
-close_kills=${2:-100}
-ok_kills=${3:-100}
 
 # The value NAME holds in the meter's key, as the text after '='; empty when missing. Fails
 # unless every line of the key reads as a value of the store's layout.
@@ -49,7 +95,7 @@ temporaries() {
 
 meter_up() {
   meter_start "$program"
-  readings_wait 3 20
+  readings_wait 1 30
   # The settings were loaded under the lock before the first reading: whatever a killed
   # writer left behind is gone by now.
   [ "$(temporaries)" -eq 0 ] || fail "a temporary file outlived the next start: $(
@@ -58,86 +104,86 @@ meter_up() {
   [ -n "$METER_WINDOW" ] || fail "no meter window"
 }
 
-# Kills the meter DELAY_MS milliseconds from now and reaps it.
-kill_after() {
-  sleep "$(printf '0.%03d' "$1")"
-  kill -KILL "$METER_PID" 2>/dev/null || true
+# A kill due DELAY_MS milliseconds from now, on its way while the caller goes on.
+kill_on_its_way() {
+  local pid=$METER_PID delay
+  delay=$(printf '0.%03d' "$1")
+  (sleep "$delay" && kill -KILL "$pid" 2>/dev/null) &
+  KILLER_PID=$!
+}
+
+kill_arrived() {
+  wait "$KILLER_PID" 2>/dev/null || true
+  # The meter may have ended by itself first (a close that finished before the kill).
   wait "$METER_PID" 2>/dev/null || true
   METER_PID=""
 }
 
 old_count=0
 new_count=0
-torn=()
 
-# Classifies the file after a kill: OLD and NEW are the values of the save, joined with '|'.
+# Compares the file after a kill with the save's old and new values, joined with '|'; for
+# a value the caller could not know beforehand, NEW is "?" and any value but the old counts.
 judge() {
   local what=$1 old=$2 new=$3 now=$4
   settings_parse_or_fail
   if [ "$now" = "$old" ]; then
     old_count=$((old_count + 1))
-  elif [ "$now" = "$new" ]; then
-    new_count=$((new_count + 1))
-  else
-    torn+=("$what: old $old, new $new, found $now")
+    return
   fi
+  local -a o n w
+  IFS='|' read -r -a o <<<"$old"
+  IFS='|' read -r -a n <<<"$new"
+  IFS='|' read -r -a w <<<"$now"
+  local i
+  for i in "${!o[@]}"; do
+    if [ "${n[$i]}" = "?" ]; then
+      [ "${w[$i]}" != "${o[$i]}" ] || fail "torn save at $what: old $old, found $now"
+    else
+      [ "${w[$i]}" = "${n[$i]}" ] || fail "torn save at $what: old $old, new $new, found $now"
+    fi
+  done
+  new_count=$((new_count + 1))
 }
-
-position_now() { echo "$(settings_value_of left)|$(settings_value_of top)|$(settings_value_of showMS)"; }
-dialog_values_now() { echo "$(settings_value_of cal)|$(settings_value_of decay)|$(settings_value_of ontop)"; }
 
 session_begin
 "$PRIVATE_PULSE" tone "$PULSE_DIR" -6
-settings_seed left=200 top=200 showMS=1 ontop=0
+settings_seed left=200 top=200 showMS=1 Locked=0
 
-for i in $(seq "$close_kills"); do
+for i in $(seq "$count"); do
   meter_up
-  old=$(position_now)
-  # Somewhere new on both axes, different from the last place.
-  x=$((100 + (i % 2) * 300 + i % 37))
-  y=$((120 + (i % 2) * 200 + i % 29))
-  xdotool_here windowmove "$METER_WINDOW" "$x" "$y"
-  # The window knows its new place once the server's answer has been handled.
-  sleep 0.15
-  kill -TERM "$METER_PID"
-  kill_after $((RANDOM % 31))
-  # The stored position is the window's outer edge, so the new pair is only known from the
-  # store itself: any pair other than the old is taken as the new one, provided both moved.
-  now=$(position_now)
-  if [ "$now" = "$old" ]; then
-    old_count=$((old_count + 1))
+  if [ "$kind" = close ]; then
+    old="$(settings_value_of left)|$(settings_value_of top)"
+    # Somewhere new on both axes.
+    xdotool_here windowmove "$METER_WINDOW" $((100 + (i % 2) * 300 + i % 37)) \
+      $((120 + (i % 2) * 200 + i % 29))
+    # The window knows its new place once the server's answer has been handled.
+    sleep 0.15
+    kill_on_its_way $((RANDOM % 41))
+    kill -TERM "$METER_PID" 2>/dev/null || true
+    kill_arrived
+    # The outer edges saved are only known from the store: both must have moved.
+    judge "close $i" "$old" "?|?" "$(settings_value_of left)|$(settings_value_of top)"
   else
-    settings_parse_or_fail
-    IFS='|' read -r ol ot _ <<<"$old"
-    IFS='|' read -r nl nt _ <<<"$now"
-    if [ "$ol" = "$nl" ] || [ "$ot" = "$nt" ]; then
-      torn+=("close $i: old $old, found $now")
+    old="$(settings_value_of cal)|$(settings_value_of Locked)"
+    dialog=$(dialog_open "$METER_WINDOW")
+    if [ "${old##*|}" = dword:00000001 ]; then
+      # Locked without a password: an empty box releases it, then the panel takes input.
+      dialog_click "$dialog" LockSet
+      dialog_type "$dialog" Edit1 "-$i"
+      locked=dword:00000000
     else
-      new_count=$((new_count + 1))
+      dialog_type "$dialog" Edit1 "-$i"
+      dialog_click "$dialog" LockSet
+      locked=dword:00000001
     fi
+    read -r bx by _ < <(dialog_control Button1)
+    kill_on_its_way $((RANDOM % 61))
+    # The kill may come first, and take the dialog with it.
+    xdotool_here mousemove --window "$dialog" "$bx" "$by" click 1 2>/dev/null || true
+    kill_arrived
+    judge "ok $i" "$old" "\"-$i\"|$locked" "$(settings_value_of cal)|$(settings_value_of Locked)"
   fi
-done
-close_old=$old_count
-close_new=$new_count
-
-for i in $(seq "$ok_kills"); do
-  meter_up
-  old=$(dialog_values_now)
-  # The one flag flips from the stored state, the texts are new each time.
-  if [ "${old##*|}" = dword:00000001 ]; then ontop=dword:00000000; else ontop=dword:00000001; fi
-  new="\"-$i\"|\"$((i % 9 + 1))$i\"|$ontop"
-  dialog=$(dialog_open "$METER_WINDOW")
-  dialog_click "$dialog" Edit1
-  xdotool_here key --clearmodifiers ctrl+a
-  xdotool_here type --delay 5 -- "-$i"
-  dialog_click "$dialog" Edit2
-  xdotool_here key --clearmodifiers ctrl+a
-  xdotool_here type --delay 5 -- "$((i % 9 + 1))$i"
-  dialog_click "$dialog" CheckBox2
-  read -r bx by _ < <(dialog_control Button1)
-  xdotool_here mousemove --window "$dialog" "$bx" "$by" click 1
-  kill_after $((RANDOM % 51))
-  judge "ok $i" "$old" "$new" "$(dialog_values_now)"
 done
 
 # One last clean run: it starts on what the last kill left and ends through its close.
@@ -147,13 +193,5 @@ meter_wait_exit 10
 [ "$METER_STATUS" -eq 0 ] || fail "exit code $METER_STATUS after the last close, expected 0"
 settings_parse_or_fail
 [ "$(temporaries)" -eq 0 ] || fail "a temporary file is left at the end"
-
-note "close: $close_old kills left the old position, $close_new the new one"
-note "ok: $((old_count - close_old)) kills left the old values, $((new_count - close_new)) the new ones"
-[ "${#torn[@]}" -eq 0 ] || fail "$(printf '%s\n' "torn saves:" "${torn[@]}")"
-[ "$close_old" -gt 0 ] && [ "$close_new" -gt 0 ] ||
-  fail "the close kills all landed on one side of the save"
-[ $((old_count - close_old)) -gt 0 ] && [ $((new_count - close_new)) -gt 0 ] ||
-  fail "the \"OK\" kills all landed on one side of the save"
-echo "PASS: $((close_kills + ok_kills)) kills during the close and \"OK\": the file always read," \
-  "no save landed in part, no temporary file was left"
+echo "$old_count $new_count" >"$result_file"
+note "$kind: $old_count kills left the old values, $new_count the new ones"
