@@ -32,15 +32,6 @@ step_end() {
   steps+=("$1|$step_from|$(readings_count)")
 }
 
-dialog_ok_and_wait() {
-  dialog_click "$1" Button1
-  local deadline=$((SECONDS + 10))
-  while window_visible "$DIALOG_NAME"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "\"OK\" did not close the dialog"
-    sleep 0.05
-  done
-}
-
 session_begin
 window_manager_traps
 window_manager_start
@@ -62,7 +53,7 @@ step_end "open the dialog (made on first use)"
 step_begin
 dialog_click "$dialog" LockSet
 dialog_type "$dialog" passwordbox "$PASSWORD"
-dialog_ok_and_wait "$dialog"
+dialog_ok "$dialog"
 step_end "lock with a password, OK (its digest)"
 
 step_begin
@@ -74,7 +65,7 @@ sleep 1.5
 step_end "unlock (the check against the digest)"
 
 step_begin
-dialog_ok_and_wait "$dialog"
+dialog_ok "$dialog"
 step_end "OK (the save)"
 
 walk_to=$(readings_count)

@@ -25,7 +25,7 @@ if [ "${1:-}" != --lane ]; then
   if [ -n "${ASAN_OPTIONS:-}" ]; then default=15; else default=50; fi
   per_lane=${2:-$default}
   results=$(mktemp -d /tmp/sonabar-kills.XXXXXX)
-  trap 'rm -rf "$results"' EXIT
+  trap '[ -n "${SONABAR_E2E_KEEP:-}" ] || rm -rf "$results"' EXIT
   pids=()
   lanes=(close ok close ok)
   for i in "${!lanes[@]}"; do
@@ -37,8 +37,8 @@ if [ "${1:-}" != --lane ]; then
   for i in "${!pids[@]}"; do
     if ! wait "${pids[$i]}"; then
       failed=1
-      echo "--- lane $i (${lanes[$i]}) failed:" >&2
-      grep -v '^readings ' "$results/$i.log" | tail -n 25 >&2
+      echo "--- lane $i (${lanes[$i]}) failed, exit code $?:" >&2
+      grep -v '^readings ' "$results/$i.log" | tail -n 40 >&2
     fi
   done
   [ "$failed" -eq 0 ] || exit 1
@@ -94,12 +94,13 @@ temporaries() {
 }
 
 meter_up() {
+  METER_STARTED=$(date +%T.%N)
   meter_start "$program"
   readings_wait 1 30
   # The settings were loaded under the lock before the first reading: whatever a killed
   # writer left behind is gone by now.
   [ "$(temporaries)" -eq 0 ] || fail "a temporary file outlived the next start: $(
-    ls -a "$(dirname "$SETTINGS_FILE")")"
+    ls -la --time-style=+%T.%N "$(dirname "$SETTINGS_FILE")"; echo "started $METER_STARTED, now $(date +%T.%N)")"
   METER_WINDOW=$(window_wait '^ Sonabar$' 10)
   [ -n "$METER_WINDOW" ] || fail "no meter window"
 }

@@ -90,15 +90,6 @@ readings_settle_from_now() {
   readings_hold_at "$1" $(($(readings_count) + 3))
 }
 
-dialog_ok() {
-  dialog_click "$1" Button1
-  local deadline=$((SECONDS + 5))
-  while window_visible "$DIALOG_NAME"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "\"OK\" did not close the dialog"
-    sleep 0.1
-  done
-}
-
 session_begin
 window_manager_traps
 window_manager_start
