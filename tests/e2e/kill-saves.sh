@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The meter killed (SIGKILL) at random moments of its two saves, many times over:
 #
-#   close  the meter is moved and asked to close (SIGTERM) while a kill is on its way, due 0
-#          to 40 ms later: during the drain, the save of "left", "top" and "showMS", or after;
-#   ok     the dialog's calibration is changed and its lock box flipped, and "OK" is pressed
-#          while a kill is on its way, due 0 to 60 ms later: before, during or after the save
-#          of the fourteen values, from "cal" (the first) to "Locked" (the last).
+#   close  the meter is moved and asked to close (SIGTERM), and killed 0 to 40 ms later:
+#          during the drain, the save of "left", "top" and "showMS", or after;
+#   ok     the dialog's calibration is changed and its lock box flipped, and "OK" is pressed;
+#          the meter is killed 0 to 120 ms after the click set off: before, during or after the
+#          save of the fourteen values, from "cal" (the first) to "Locked" (the last).
 #
 # After every kill the settings file must read as a settings file and hold either every old or
 # every new value of the save (never a new "left" with an old "top", a new "cal" with an old
@@ -16,28 +16,34 @@
 # server of its own. Under the address sanitizer, which adds nothing to what a kill can show
 # and makes every start slower, each lane kills fewer times.
 #
-#   kill-saves.sh PROGRAM [KILLS_PER_LANE]        (50, or 15 under the sanitizer)
+# KILL_DURING is the helper that sends the kill (kill_during.cpp): through a handle on the
+# meter's process, so that a kill due after the meter has ended by itself reaches nothing.
+#
+#   kill-saves.sh PROGRAM KILL_DURING [KILLS_PER_LANE]     (50, or 15 under the sanitizer)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${1:-}" != --lane ]; then
-  program=${1:?usage: kill-saves.sh PROGRAM [KILLS_PER_LANE]}
+  program=${1:?usage: kill-saves.sh PROGRAM KILL_DURING [KILLS_PER_LANE]}
+  kill_during=${2:?usage: kill-saves.sh PROGRAM KILL_DURING [KILLS_PER_LANE]}
   if [ -n "${ASAN_OPTIONS:-}" ]; then default=15; else default=50; fi
-  per_lane=${2:-$default}
+  per_lane=${3:-$default}
   results=$(mktemp -d /tmp/sonabar-kills.XXXXXX)
   trap '[ -n "${SONABAR_E2E_KEEP:-}" ] || rm -rf "$results"' EXIT
   pids=()
   lanes=(close ok close ok)
   for i in "${!lanes[@]}"; do
-    bash "$0" --lane "${lanes[$i]}" "$per_lane" "$program" "$results/$i.result" \
+    bash "$0" --lane "${lanes[$i]}" "$per_lane" "$program" "$kill_during" "$results/$i.result" \
       >"$results/$i.log" 2>&1 &
     pids+=($!)
   done
   failed=0
   for i in "${!pids[@]}"; do
-    if ! wait "${pids[$i]}"; then
+    status=0
+    wait "${pids[$i]}" || status=$?
+    if [ "$status" -ne 0 ]; then
       failed=1
-      echo "--- lane $i (${lanes[$i]}) failed, exit code $?:" >&2
+      echo "--- lane $i (${lanes[$i]}) failed with exit code $status:" >&2
       grep -v '^readings ' "$results/$i.log" | tail -n 40 >&2
     fi
   done
@@ -60,11 +66,13 @@ if [ "${1:-}" != --lane ]; then
   exit 0
 fi
 
-# One lane: --lane KIND COUNT PROGRAM RESULT_FILE; writes "OLD NEW" to RESULT_FILE.
+# One lane: --lane KIND COUNT PROGRAM KILL_DURING RESULT_FILE; writes "OLD NEW" to
+# RESULT_FILE.
 kind=$2
 count=$3
 program=$4
-result_file=$5
+kill_during=$5
+result_file=$6
 source "$here/desktop-session.sh"
 source "$here/settings-file.sh"
 source "$here/settings-dialog.sh"
@@ -105,17 +113,12 @@ meter_up() {
   [ -n "$METER_WINDOW" ] || fail "no meter window"
 }
 
-# A kill due DELAY_MS milliseconds from now, on its way while the caller goes on.
-kill_on_its_way() {
-  local pid=$METER_PID delay
-  delay=$(printf '0.%03d' "$1")
-  (sleep "$delay" && kill -KILL "$pid" 2>/dev/null) &
-  KILLER_PID=$!
-}
-
-kill_arrived() {
-  wait "$KILLER_PID" 2>/dev/null || true
-  # The meter may have ended by itself first (a close that finished before the kill).
+# Does what the rest of the arguments say to the meter (term, or run a command) and kills it
+# DELAY_MS milliseconds after; then reaps it, whether the kill or its own close ended it.
+kill_during_then_reap() {
+  local delay=$1
+  shift
+  "$kill_during" "$METER_PID" "$delay" "$@" >/dev/null 2>&1 || true
   wait "$METER_PID" 2>/dev/null || true
   METER_PID=""
 }
@@ -160,9 +163,9 @@ for i in $(seq "$count"); do
       $((120 + (i % 2) * 200 + i % 29))
     # The window knows its new place once the server's answer has been handled.
     sleep 0.15
-    kill_on_its_way $((RANDOM % 41))
-    kill -TERM "$METER_PID" 2>/dev/null || true
-    kill_arrived
+    # One kill in four due within 5 ms, as the close is only beginning.
+    if [ $((i % 4)) -eq 0 ]; then delay=$((RANDOM % 6)); else delay=$((RANDOM % 41)); fi
+    kill_during_then_reap "$delay" term
     # The outer edges saved are only known from the store: both must have moved.
     judge "close $i" "$old" "?|?" "$(settings_value_of left)|$(settings_value_of top)"
   else
@@ -179,10 +182,9 @@ for i in $(seq "$count"); do
       locked=dword:00000001
     fi
     read -r bx by _ < <(dialog_control Button1)
-    kill_on_its_way $((RANDOM % 61))
-    # The kill may come first, and take the dialog with it.
-    xdotool_here mousemove --window "$dialog" "$bx" "$by" click 1 2>/dev/null || true
-    kill_arrived
+    # The kill may come first, and take the dialog with it before the click.
+    kill_during_then_reap $((RANDOM % 121)) run env DISPLAY=":$DISPLAY_NUMBER" \
+      xdotool mousemove --window "$dialog" "$bx" "$by" click 1
     judge "ok $i" "$old" "\"-$i\"|$locked" "$(settings_value_of cal)|$(settings_value_of Locked)"
   fi
 done
