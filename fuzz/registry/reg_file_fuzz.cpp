@@ -23,7 +23,7 @@ void RequireSameValues(const RegFile& a, const RegFile& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  RegFile parsed = RegFile::Parse(text);
+  RegFile parsed = RegFile::Parse(std::string(text));
   RegFile reparsed = RegFile::Parse(parsed.Serialise());
   RequireSameValues(parsed, reparsed);
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A save into the file as it stands changes that value and no other.
   const std::string key = "Software\\Halvane\\Sonabar";
   const RegistryValue written = MakeDwordValue(0x12345678);
-  RegFile saved = RegFile::Parse(text);
+  RegFile saved = RegFile::Parse(std::string(text));
   Require(saved.Set(key, "cal", written));
   RegFile afterSave = RegFile::Parse(saved.Serialise());
   Require(afterSave.Find(key, "cal") == written);

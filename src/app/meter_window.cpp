@@ -19,6 +19,10 @@ constexpr int kClientWidth = 120;
 constexpr int kClientHeight = 387;
 constexpr int kOuterWidth = 128;
 
+// A device failure met while the device error box for an earlier one is open: that box
+// already says it, and the program ends when it is answered.
+struct DeviceFailureAlreadyShown {};
+
 }  // namespace
 
 TForm1::TForm1(MeterWindowParts parts)
@@ -47,6 +51,9 @@ TForm1::TForm1(MeterWindowParts parts)
   OnCloseQuery = [this](vcl::TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
   OnClose = [this](vcl::TObject* sender, vcl::TCloseAction& action) { FormClose(sender, action); };
   SetMessageHandler(MM_WIM_DATA, [this](vcl::TMessage& message) { MMWimData(message); });
+  StallTimer.SetEnabled(false);
+  StallTimer.SetInterval(kStallInterval);
+  StallTimer.OnTimer = [this](vcl::TObject* sender) { StallTimerTimer(sender); };
 }
 
 void TForm1::FormCreate(vcl::TObject*) {
@@ -58,6 +65,7 @@ void TForm1::FormCreate(vcl::TObject*) {
   Capture.StartCapture();
   Capture.Closing = false;
   Capture.CloseReady = false;
+  StallTimer.SetEnabled(true);
 }
 
 void TForm1::FormActivate(vcl::TObject*) {
@@ -71,6 +79,11 @@ void TForm1::FormMouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftS
 }
 
 void TForm1::FormCloseQuery(vcl::TObject*, bool& CanClose) {
+  // The device has failed and its box waits for OK: a close request (a log-out, a signal)
+  // ends the program as OK would, saving nothing.
+  if (deviceErrorShown_) vcl::Halt(0);
+  // The drain hands the buffers back at once; silence from now on is no stall.
+  StallTimer.SetEnabled(false);
   Capture.BeginDrain();
   CanClose = Capture.CloseReady;
 }
@@ -86,15 +99,35 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
 }
 
 void TForm1::MMWimData(vcl::TMessage& Message) {
+  if (StallTimer.Enabled()) {
+    // The interval starts afresh with every buffer.
+    StallTimer.SetEnabled(false);
+    StallTimer.SetEnabled(true);
+  }
+  Face.ShowInputResumed();
   const CycleSettings cycleSettings{Settings.PeakHold, Settings.Acolor, Settings.Bcolor,
                                     vcl::DecimalSeparator()};
-  RunMeteringCycle(Message.LParam, State, cycleSettings, cycleBuffers_, parts_.boxes,
-                   *cycleDisplay_);
+  try {
+    RunMeteringCycle(Message.LParam, State, cycleSettings, cycleBuffers_, parts_.boxes,
+                     *cycleDisplay_);
+  } catch (const DeviceFailureAlreadyShown&) {
+    // This buffer's steps end here; the box already open speaks for the device.
+  }
+}
+
+void TForm1::StallTimerTimer(vcl::TObject*) {
+  StallTimer.SetEnabled(false);
+  Face.ShowInputStalled(Settings.Acolor & kDimMask, Settings.Bcolor & kDimMask);
 }
 
 HWND TForm1::CaptureWindow() { return Handle(); }
 
 void TForm1::DeviceFailed(const char* text) {
+  // Buffers coming back while the box is open are handled as usual, and each may fail
+  // again; one box per failure of the device.
+  if (deviceErrorShown_) throw DeviceFailureAlreadyShown{};
+  deviceErrorShown_ = true;
+  StallTimer.SetEnabled(false);
   vcl::Application->MessageBox(text, kDeviceErrorCaption, vcl::MB_OK);
   vcl::Halt(0);
 }

@@ -1,6 +1,7 @@
 // The meter window: it loads the settings and starts recording when created, takes its stored
 // place when first shown, runs the metering cycle for every returned buffer, and closes only
-// after every buffer has come back from the device, saving its position.
+// after every buffer has come back from the device, saving its position. When no buffer has
+// come for half a second it shows that the input has stalled, until the next one comes.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "metering/meter_state.h"
 #include "platform/registry/registry_backend.h"
 #include "platform/vcl/tform.h"
+#include "platform/vcl/ttimer.h"
 #include "settings/meter_settings.h"
 
 namespace sonabar {
@@ -52,6 +54,9 @@ class TForm1 : public vcl::TForm, private CaptureHost {
   // The face, bars, readouts, lamp and Hold button, drawn from the settings above.
   MeterDisplay Face;
   WaveCapture Capture{*this};
+  // Runs out when no buffer has come for kStallInterval.
+  vcl::TTimer StallTimer;
+  static constexpr unsigned kStallInterval = 500;
 
   void FormCreate(vcl::TObject* Sender);
   void FormActivate(vcl::TObject* Sender);
@@ -60,6 +65,7 @@ class TForm1 : public vcl::TForm, private CaptureHost {
   void FormCloseQuery(vcl::TObject* Sender, bool& CanClose);
   void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
   void MMWimData(vcl::TMessage& Message);
+  void StallTimerTimer(vcl::TObject* Sender);
 
  private:
   HWND CaptureWindow() override;
@@ -67,6 +73,8 @@ class TForm1 : public vcl::TForm, private CaptureHost {
   void RequestClose() override;
 
   MeterWindowParts parts_;
+  // Set while the device error box is open: the program ends when it is answered.
+  bool deviceErrorShown_ = false;
   CaptureCycleBuffers cycleBuffers_{Capture};
   // Prints the readouts for the end-to-end runs, when the environment asks for it.
   std::unique_ptr<CycleDisplay> trace_;

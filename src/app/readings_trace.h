@@ -1,5 +1,7 @@
 // A display that passes everything on and, for end-to-end tests, also prints each pair of
 // readouts to standard error when SONABAR_TRACE_READINGS is set. Nothing is printed otherwise.
+// Set to "times", each line also gives when it was written, in milliseconds of a steady
+// clock ("readings [  -6.0] [  -6.0] t=1234.5"), for measuring the gaps between readings.
 #pragma once
 
 #include "metering/cycle_interfaces.h"
@@ -28,6 +30,7 @@ class ReadingsTrace final : public CycleDisplay {
  private:
   CycleDisplay& inner_;
   char decimalSeparator_;
+  bool withTimes_;
 };
 
 }  // namespace sonabar

@@ -3,7 +3,9 @@
 // peak-hold markers, readouts, the overload lamp), with the Hold button and the reset click.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "display/face_settings.h"
 #include "metering/cycle_interfaces.h"
@@ -36,6 +38,14 @@ class MeterDisplay final : public CycleDisplay {
   // A left click on the meter: the lamp goes out and both markers come down.
   void FormClick(vcl::TObject* Sender);
 
+  // No buffer has come for a while: both readouts show dashes (a screen reader hears "no
+  // input") and both bars go dark, dimmed with the given colours, so a stalled input does
+  // not pass for a steady level. InputResumed puts the readouts back as they were, before
+  // the next buffer is drawn over them.
+  void ShowInputStalled(TColor leftDim, TColor rightDim);
+  void ShowInputResumed();
+  bool InputStalled() const { return stalled_.has_value(); }
+
   // CycleDisplay
   bool HoldDown() override;
   void ShowReadings(double left, double right) override;
@@ -53,6 +63,11 @@ class MeterDisplay final : public CycleDisplay {
   FaceSettings settings_;
   StoredTextsToBoxes storedTextsToBoxes_;
   char decimalSeparator_;
+  // While stalled: the readouts' texts and spoken values to give back.
+  struct ReadoutsShown {
+    std::string left, right, leftSpoken, rightSpoken;
+  };
+  std::optional<ReadoutsShown> stalled_;
 
  public:
   // The controls, by their designer names.

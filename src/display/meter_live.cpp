@@ -4,6 +4,7 @@
 
 #include "display/face_geometry.h"
 #include "display/meter_display.h"
+#include "metering/meter_constants.h"
 #include "metering/number_text.h"
 #include "platform/vcl/accessibility.h"
 
@@ -12,6 +13,9 @@ namespace sonabar {
 namespace {
 
 using namespace face;
+
+// Six characters, as a reading is: no number at all, where a level would be.
+constexpr const char* kStalledReadout = "  ----";
 
 // What a screen reader says for a readout: "-12.3 dB", or "silence" for a silent channel.
 std::string SpokenLevel(const std::string& readout) {
@@ -87,6 +91,27 @@ void MeterDisplay::DrawBar(int height, int x, TColor colour, TColor dim) {
     band(kRedZoneStart, h, kRedLit);
     band(h, kBarTop, kRedUnlit);
   }
+}
+
+void MeterDisplay::ShowInputStalled(TColor leftDim, TColor rightDim) {
+  if (stalled_) return;
+  stalled_ = ReadoutsShown{ReadingL.Caption(), ReadingR.Caption(), vcl::AccessibleValue(ReadingL),
+                           vcl::AccessibleValue(ReadingR)};
+  for (vcl::TStaticText* readout : {&ReadingL, &ReadingR}) {
+    readout->SetCaption(kStalledReadout);
+    vcl::SetAccessibleValue(*readout, "no input");
+  }
+  DrawBar(0, kLeftBarX, leftDim, leftDim);
+  DrawBar(0, kRightBarX, rightDim, rightDim);
+}
+
+void MeterDisplay::ShowInputResumed() {
+  if (!stalled_) return;
+  ReadingL.SetCaption(stalled_->left);
+  ReadingR.SetCaption(stalled_->right);
+  vcl::SetAccessibleValue(ReadingL, stalled_->leftSpoken);
+  vcl::SetAccessibleValue(ReadingR, stalled_->rightSpoken);
+  stalled_.reset();
 }
 
 void MeterDisplay::FormClick(vcl::TObject*) {

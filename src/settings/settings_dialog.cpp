@@ -18,6 +18,9 @@ constexpr const char* kMeterCaption = " Sonabar";
 constexpr const char* kVersionLine = "Sonabar Version 1.0";
 constexpr char kPasswordMask = '*';
 
+// Slow work (the password's digest) on a thread of its own while the meter keeps measuring.
+void RunAside(const std::function<void()>& work) { vcl::Application->RunInBackground(work); }
+
 void UseFont(TFont& font, const char* name, int height, vcl::TFontStyles style = 0) {
   font.SetName(name);
   font.SetHeight(height);
@@ -204,7 +207,7 @@ bool TForm2::ConfirmSettings() {
   settings.Bcolor = Bbar.Color();
   if (parts_.setScaleLabels) parts_.setScaleLabels();
   try {
-    SaveSettings(settings, parts_.registry, LockSet.Checked(), passwordbox.Text());
+    SaveSettings(settings, parts_.registry, LockSet.Checked(), passwordbox.Text(), RunAside);
   } catch (const std::exception& error) {
     // The store's messages name values, never the password typed.
     vcl::Application->ShowException(error);
@@ -239,8 +242,13 @@ void TForm2::LockSetClick(vcl::TObject*) {
     ShowLocked();
     return;
   }
-  // The only place the slow digest comparison runs: the user asked to unlock.
-  if (!PasswordMatches(settings, passwordbox.Text())) {
+  // The only place the slow digest comparison runs: the user asked to unlock. It runs aside,
+  // so the meter keeps measuring, and the dialog takes no input until it has the answer.
+  bool matches = false;
+  const MeterSettings stored = settings;
+  const std::string typed = passwordbox.Text();
+  RunAside([&] { matches = PasswordMatches(stored, typed); });
+  if (!matches) {
     // Runs this handler again, nested, which keeps the locked state.
     LockSet.SetChecked(true);
     return;

@@ -84,9 +84,28 @@ void LoadSettings(MeterSettings& settings, RegistryBackend& registry) {
 }
 
 void SaveSettings(MeterSettings& settings, RegistryBackend& registry, bool lockState,
-                  const std::string& newPasswordText) {
+                  const std::string& newPasswordText, const SlowWorkRunner& runSlow) {
+  // The digest comes first, so that the save is one update; it becomes the settings'
+  // password only once the save has got as far as the password step.
+  std::string password = settings.password;
+  const auto digestOf = [&runSlow](const std::string& text) {
+    std::string digest;
+    const auto make = [&] { digest = MakePasswordDigest(text); };
+    if (runSlow) {
+      runSlow(make);
+    } else {
+      make();
+    }
+    return digest;
+  };
+  // A password once set is only ever replaced by its own digest.
+  if (lockState && password.empty() && !newPasswordText.empty())
+    password = digestOf(newPasswordText);
+  if (!password.empty() && !IsPasswordDigest(password)) password = digestOf(password);
+
   OpenedKey key(registry);
   TRegistry& reg = key.reg();
+  reg.BeginUpdate();
   reg.WriteString("cal", settings.cal);
   reg.WriteString("decay", settings.decay);
   reg.WriteBool("amber", settings.amber);
@@ -99,21 +118,24 @@ void SaveSettings(MeterSettings& settings, RegistryBackend& registry, bool lockS
   WriteColour(reg, "BColor", settings.Bcolor);
   WriteColour(reg, "MColor", settings.Mcolor);
   WriteColour(reg, "SColor", settings.Scolor);
-
-  // A password once set is only ever replaced by its own digest.
-  if (lockState && settings.password.empty() && !newPasswordText.empty())
-    settings.password = MakePasswordDigest(newPasswordText);
-  if (!settings.password.empty() && !IsPasswordDigest(settings.password))
-    settings.password = MakePasswordDigest(settings.password);
-
-  reg.WriteString("password", settings.password);
+  constexpr std::size_t kSettingValues = 12;
+  reg.WriteString("password", password);
   reg.WriteBool("Locked", lockState);
+  try {
+    reg.EndUpdate();
+  } catch (const ERegistryException&) {
+    if (reg.StoredByLastUpdate() >= kSettingValues) settings.password = password;
+    throw;
+  }
+  settings.password = password;
 }
 
 void SavePosition(const MeterSettings& settings, RegistryBackend& registry, int left, int top) {
   OpenedKey key(registry);
   TRegistry& reg = key.reg();
+  reg.BeginUpdate();
   reg.WriteInteger("left", left);
   reg.WriteInteger("top", top);
   reg.WriteBool("showMS", settings.showMS);
+  reg.EndUpdate();
 }

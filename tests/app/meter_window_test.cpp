@@ -19,6 +19,7 @@
 
 #include "modal_box_watch.h"
 #include "platform/registry/memory_registry_backend.h"
+#include "platform/vcl/accessibility.h"
 #include "platform/vcl/qt/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/wavein/scripted_wavein.h"
@@ -320,6 +321,49 @@ TEST_F(MeterWindowTest, FirstShownCentredThenActivationPlacesItAndMakesIt128Wide
   EXPECT_EQ(saved.top, 300);
 }
 
+// Half a second without a buffer: the readouts show dashes that a screen reader reads as "no
+// input", and the next buffer brings the readings back.
+TEST_F(MeterWindowTest, AStalledInputIsShownUntilTheNextBuffer) {
+  vcl::Application->Initialize();
+  vcl::Application->SetTitle("Sonabar");
+  vcl::Application->CreateForm(form, MeterWindowParts{registry, boxes});
+  std::atomic<int> step = 0;
+  std::string reading, stalledText, stalledSpoken, resumedText;
+  auto* watch = new QTimer(qApp);
+  QObject::connect(watch, &QTimer::timeout, [&] {
+    const std::string shown = form->Face.ReadingL.Caption();
+    if (step == 0 && shown.find('.') != std::string::npos) {
+      reading = shown;
+      step = 1;
+    } else if (step == 1 && form->Face.InputStalled()) {
+      stalledText = shown;
+      stalledSpoken = vcl::AccessibleValue(form->Face.ReadingR);
+      step = 2;
+    } else if (step == 3 && !form->Face.InputStalled() && shown.find('.') != std::string::npos) {
+      resumedText = shown;
+      step = 4;
+    }
+  });
+  watch->start(5);
+  std::thread driver([&] {
+    ASSERT_TRUE(device.WaitForQueued(3, 5s));
+    device.ReturnNextBuffer(Constant(16384, 16384));
+    for (int i = 0; i < 500 && step < 2; ++i) std::this_thread::sleep_for(10ms);
+    step = 3;
+    ASSERT_TRUE(device.WaitForQueued(3, 5s));
+    device.ReturnNextBuffer(Constant(8192, 8192));
+    for (int i = 0; i < 500 && step < 4; ++i) std::this_thread::sleep_for(10ms);
+    std::raise(SIGTERM);
+  });
+  vcl::Application->Run();
+  driver.join();
+
+  EXPECT_EQ(reading, "  -6.0");
+  EXPECT_EQ(stalledText, "  ----");
+  EXPECT_EQ(stalledSpoken, "no input");
+  EXPECT_EQ(resumedText, " -12.0");
+}
+
 using MeterWindowDeathTest = MeterWindowTest;
 
 // The box's line, and no "registry write" line before the process ended.
@@ -365,6 +409,43 @@ TEST_F(MeterWindowDeathTest, FailingRequeueWhileRunningShowsItsBoxAndEndsWithout
       },
       ::testing::ExitedWithCode(0),
       BoxShownAndNothingWritten(" Peak Programme Meter Error|Add buffer error 2"));
+}
+
+// The sound server dies: every buffer that comes back fails its re-queue, but only the first
+// failure shows a box, and a close request (a log-out) while it is open ends the program as
+// its OK would, with exit code 0.
+TEST_F(MeterWindowDeathTest, OneBoxPerDeviceFailureAndACloseRequestEndsIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        device.ScriptResult(WaveInCall::AddBuffer, 4, MMSYSERR_ERROR, 3);
+        vcl::Application->Initialize();
+        std::atomic<int> boxesSeen = 0;
+        auto* watch = new QTimer(qApp);
+        QObject* lastBox = nullptr;
+        QObject::connect(watch, &QTimer::timeout, [&] {
+          QWidget* modal = QApplication::activeModalWidget();
+          if (modal == nullptr || modal == lastBox) return;
+          lastBox = modal;
+          ++boxesSeen;
+        });
+        watch->start(5);
+        CreateMeter();
+        std::thread driver([&] {
+          device.WaitForQueued(3, 5s);
+          for (int i = 0; i < 3; ++i) {
+            device.ReturnNextBuffer(Constant(1, 1));
+            std::this_thread::sleep_for(200ms);
+          }
+          std::fprintf(stderr, "boxes seen: %d\n", boxesSeen.load());
+          std::raise(SIGTERM);
+        });
+        driver.detach();
+        vcl::Application->Run();
+        std::fprintf(stderr, "the loop ended normally\n");
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "boxes seen: 1\n$");
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ error_boxes() {
 }
 
 # Waits for the error box and prints the window id of the one on top. Buffers that come back
-# while a box is open are handled as usual, and each that fails again opens a box of its own
-# over the first; so wait until no more appear, then take the top one, which is the one that
-# answers the keyboard.
+# while a box is open are handled as usual, and may fail again; the meter shows one box per
+# failure of the device, but wait until no more appear all the same, then take the top one,
+# which is the one that answers the keyboard.
 error_box_wait() {
   [ -n "$(window_wait "$ERROR_BOX_NAME" "${1:-10}")" ] ||
     fail "no \" Peak Programme Meter Error\" box appeared"

@@ -7,6 +7,7 @@
 #   dialog_click DIALOG CONTROL  one left click on a control named below
 #   dialog_type DIALOG CONTROL TEXT
 #                                click a box, select all its text and type TEXT over it
+#   dialog_ok DIALOG             click "OK" and wait until the dialog has closed
 #   dialog_region_print DIALOG CONTROL
 #                                a checksum of the pixels where CONTROL is drawn (empty
 #                                without xwd and netpbm)
@@ -74,6 +75,13 @@ dialog_type() {
   xdotool_here key --clearmodifiers ctrl+a
   xdotool_here type --delay 40 -- "$text"
   sleep 0.2
+}
+
+dialog_closed() { ! window_visible "$DIALOG_NAME"; }
+
+dialog_ok() {
+  dialog_click "$1" Button1
+  eventually 10 dialog_closed || fail "\"OK\" did not close the dialog"
 }
 
 dialog_region_print() {

@@ -59,14 +59,7 @@ readings_settle_from_now() {
   readings_settle_at "$1" $(($(readings_count) + 1)) 20
 }
 
-dialog_closed() { ! window_visible "$DIALOG_NAME"; }
-
 window_not_on_top() { ! window_stays_on_top "$1"; }
-
-dialog_ok() {
-  dialog_click "$1" Button1
-  eventually 5 dialog_closed || fail "\"OK\" did not close the dialog"
-}
 
 session_begin
 window_manager_traps

@@ -1,7 +1,12 @@
 #include "platform/registry/file/file_registry_backend.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +47,8 @@ std::string ValueName(int writer, int index) {
 }
 
 RegistryValue Bytes(DWORD type, std::vector<BYTE> data) { return RegistryValue{type, data}; }
+
+fs::path LockFileOf(const fs::path& file) { return fs::path(file) += ".lock"; }
 
 class FileRegistryTest : public ::testing::Test {
  protected:
@@ -243,6 +250,172 @@ TEST_F(FileRegistryTest, AHugeFileIsRefusedAndLeftUntouched) {
   EXPECT_FALSE(backend.OpenKey(kKey, true));
   EXPECT_FALSE(backend.WriteValue(kKey, "cal", MakeStringValue("x")));
   EXPECT_TRUE(ReadFile(file_) == huge);
+}
+
+// Things at the settings file's or the lock file's name that a plain open would wait on for
+// ever, or follow: the store treats the settings as unavailable, leaves them as they are,
+// and never creates a link's target.
+TEST_F(FileRegistryTest, HostileFilesAreNeitherWaitedOnNorFollowed) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& file, const fs::path& elsewhere);
+  };
+  const Case cases[] = {
+      {"a FIFO as the settings file",
+       [](const fs::path& file, const fs::path&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+      {"a link to a FIFO as the settings file",
+       [](const fs::path& file, const fs::path& elsewhere) {
+         ASSERT_EQ(::mkfifo(elsewhere.c_str(), 0600), 0);
+         fs::create_symlink(elsewhere, file);
+       }},
+      {"a dangling link as the lock file",
+       [](const fs::path& file, const fs::path& elsewhere) {
+         fs::create_symlink(elsewhere, LockFileOf(file));
+       }},
+      {"a FIFO as the lock file",
+       [](const fs::path& file, const fs::path&) {
+         ASSERT_EQ(::mkfifo(LockFileOf(file).c_str(), 0600), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file_.parent_path());
+    fs::create_directories(file_.parent_path());
+    const fs::path elsewhere = folder_ / "elsewhere";
+    fs::remove(elsewhere);
+    c.make(file_, elsewhere);
+    const auto before = fs::symlink_status(file_).type();
+
+    FileRegistryBackend backend(file_);
+    EXPECT_FALSE(backend.OpenKey(kKey, true));
+    EXPECT_FALSE(backend.WriteValue(kKey, "left", MakeDwordValue(1)));
+    EXPECT_EQ(fs::symlink_status(file_).type(), before);
+    EXPECT_TRUE(fs::symlink_status(elsewhere).type() == fs::file_type::not_found ||
+                fs::is_fifo(elsewhere));
+  }
+}
+
+TEST_F(FileRegistryTest, ALockHeldElsewhereIsWaitedForOnlyAWhile) {
+  ASSERT_TRUE(FileRegistryBackend(file_).OpenKey(kKey, true));
+  const fs::path lock = fs::path(file_) += ".lock";
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  FileRegistryBackend backend(file_, std::chrono::milliseconds(50));
+  // A stuck holder makes the settings unavailable instead of stalling the meter.
+  EXPECT_FALSE(backend.OpenKey(kKey, false));
+  EXPECT_FALSE(backend.WriteValue(kKey, "left", MakeDwordValue(1)));
+  ::close(fd);
+  EXPECT_TRUE(backend.OpenKey(kKey, false));
+  EXPECT_TRUE(backend.WriteValue(kKey, "left", MakeDwordValue(1)));
+}
+
+TEST_F(FileRegistryTest, SeveralValuesLandTogetherOrNotAtAll) {
+  FileRegistryBackend backend(file_);
+  ASSERT_TRUE(backend.OpenKey(kKey, true));
+  EXPECT_EQ(backend.WriteValues(kKey, {{"left", MakeDwordValue(10)},
+                                       {"top", MakeDwordValue(20)},
+                                       {"showMS", MakeDwordValue(1)}}),
+            3u);
+  const std::string before = ReadFile(file_);
+  // The last one cannot be written in the layout: none of them is stored.
+  EXPECT_EQ(backend.WriteValues(kKey, {{"left", MakeDwordValue(11)},
+                                       {"top", MakeDwordValue(21)},
+                                       {"two\nlines", MakeDwordValue(1)}}),
+            0u);
+  EXPECT_EQ(ReadFile(file_), before);
+  EXPECT_EQ(backend.ReadValue(kKey, "left"), MakeDwordValue(10));
+  EXPECT_EQ(FileRegistryBackend(file_).OpenKey(kKey, false), true);
+}
+
+TEST_F(FileRegistryTest, TemporaryFilesOfAKilledWriterAreRemovedUnderTheLock) {
+  ASSERT_TRUE(FileRegistryBackend(file_).OpenKey(kKey, true));
+  const fs::path folder = file_.parent_path();
+  for (const char* name : {".settings.reg.Ab3xY9", ".settings.reg.000000"})
+    WriteFile(folder / name, "a copy left by a writer that was killed");
+  // Names a writer of ours never makes.
+  for (const char* name : {".settings.reg.toolong7", ".settings.reg.ab-def", "notes.txt"})
+    WriteFile(folder / name, "someone else's");
+  EXPECT_TRUE(FileRegistryBackend(file_).OpenKey(kKey, false));
+  EXPECT_EQ(FolderEntries(),
+            (std::vector<std::string>{".settings.reg.ab-def", ".settings.reg.toolong7", "notes.txt",
+                                      "settings.reg", "settings.reg.lock"}));
+}
+
+// As regedit exports a key: UTF-16LE with a byte-order mark and Windows line ends.
+std::string Utf16Le(const std::string& ascii) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+TEST_F(FileRegistryTest, AUtf16ExportIsReadAndWrittenBackInItsOwnEncoding) {
+  fs::create_directories(file_.parent_path());
+  const std::string exported =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Halvane\\Sonabar]\r\n"
+      "\"cal\"=\"-18\"\r\n"
+      "\"amber\"=dword:00000000\r\n\r\n";
+  WriteFile(file_, Utf16Le(exported));
+  FileRegistryBackend backend(file_);
+  ASSERT_TRUE(backend.OpenKey(kKey, false));
+  EXPECT_EQ(backend.ReadValue(kKey, "cal"), MakeStringValue("-18"));
+  EXPECT_EQ(backend.ReadValue(kKey, "amber"), MakeDwordValue(0));
+
+  ASSERT_TRUE(backend.WriteValue(kKey, "left", MakeDwordValue(200)));
+  // The whole file is still UTF-16LE: the new line sits after the key's values, in the
+  // file's own line ends.
+  std::string expected = exported;
+  expected.insert(expected.find("\r\n\r\n", 40) + 2, "\"left\"=dword:000000c8\r\n");
+  EXPECT_EQ(ReadFile(file_), Utf16Le(expected));
+
+  // UTF-16 that is not as regedit writes it is left alone, and not read as text.
+  for (const std::string& other : {std::string("\xFE\xFF\0W\0i", 6), Utf16Le("x").substr(2)}) {
+    WriteFile(file_, other);
+    EXPECT_FALSE(FileRegistryBackend(file_).OpenKey(kKey, true));
+    EXPECT_EQ(ReadFile(file_), other);
+  }
+}
+
+TEST_F(FileRegistryTest, ALinkedSettingsFileIsWrittenThroughToItsTarget) {
+  const fs::path kept = folder_ / "dotfiles" / "sonabar.reg";
+  fs::create_directories(kept.parent_path());
+  fs::create_directories(file_.parent_path());
+  // Relative, as a user links a file kept with their other settings; dangling at first.
+  fs::create_symlink("../dotfiles/sonabar.reg", file_);
+  {
+    FileRegistryBackend backend(file_);
+    ASSERT_TRUE(backend.OpenKey(kKey, true));
+    ASSERT_TRUE(backend.WriteValue(kKey, "cal", MakeStringValue("-6")));
+  }
+  FileRegistryBackend backend(file_);
+  ASSERT_TRUE(backend.OpenKey(kKey, false));
+  ASSERT_TRUE(backend.WriteValue(kKey, "left", MakeDwordValue(1)));
+  EXPECT_TRUE(fs::is_symlink(file_));
+  EXPECT_EQ(backend.ReadValue(kKey, "cal"), MakeStringValue("-6"));
+  const std::string text = ReadFile(kept);
+  EXPECT_NE(text.find("\"cal\"=\"-6\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"left\"=dword:00000001"), std::string::npos) << text;
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"settings.reg", "settings.reg.lock"}));
+}
+
+// Another writer's change is seen by the next transaction, even one made in place.
+TEST_F(FileRegistryTest, AChangeMadeInPlaceIsNotOverwritten) {
+  FileRegistryBackend backend(file_);
+  ASSERT_TRUE(backend.OpenKey(kKey, true));
+  ASSERT_TRUE(backend.WriteValue(kKey, "left", MakeDwordValue(1)));
+  {
+    std::ofstream out(file_, std::ios::binary | std::ios::app);
+    out << "\"cal\"=\"-3\"\n";
+  }
+  ASSERT_TRUE(backend.WriteValue(kKey, "top", MakeDwordValue(2)));
+  FileRegistryBackend reader(file_);
+  ASSERT_TRUE(reader.OpenKey(kKey, false));
+  EXPECT_EQ(reader.ReadValue(kKey, "cal"), MakeStringValue("-3"));
+  EXPECT_EQ(reader.ReadValue(kKey, "top"), MakeDwordValue(2));
 }
 
 TEST(UserSettingsFilePathTest, FollowsTheConfigFolderOfTheUser) {

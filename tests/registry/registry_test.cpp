@@ -118,6 +118,50 @@ TEST(TRegistryTest, FailedWriteRaisesTheUsersMessage) {
   EXPECT_FALSE(reg.ValueExists("cal"));
 }
 
+// An update is written as a whole: on every store its values all land, and a write made
+// during it is not stored before EndUpdate.
+TEST_P(TRegistryStoreTest, AnUpdateStoresItsWritesTogetherAtItsEnd) {
+  std::unique_ptr<ScratchStore> store = GetParam().make();
+  TRegistry reg(store->Backend());
+  ASSERT_TRUE(reg.OpenKey(store->KeyPath(), true));
+  reg.BeginUpdate();
+  reg.WriteInteger("left", -5);
+  reg.WriteString("cal", "-18");
+  EXPECT_FALSE(reg.ValueExists("left"));
+  reg.EndUpdate();
+  EXPECT_EQ(reg.StoredByLastUpdate(), 2u);
+  EXPECT_EQ(reg.ReadInteger("left"), -5);
+  EXPECT_EQ(reg.ReadString("cal"), "-18");
+
+  // Closing the key drops an update that was not ended.
+  reg.BeginUpdate();
+  reg.WriteInteger("left", 7);
+  reg.CloseKey();
+  ASSERT_TRUE(reg.OpenKey(store->KeyPath(), false));
+  EXPECT_EQ(reg.ReadInteger("left"), -5);
+}
+
+// One by one, as a store without updates of its own keeps them: the values before the
+// failing one are stored, and the error names the first that is not.
+TEST(TRegistryTest, AFailedUpdateNamesTheFirstValueNotStored) {
+  MemoryRegistryBackend backend;
+  TRegistry reg(backend);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  backend.FailWriteNumber(2);
+  reg.BeginUpdate();
+  reg.WriteInteger("left", 1);
+  reg.WriteInteger("top", 2);
+  reg.WriteBool("showMS", true);
+  try {
+    reg.EndUpdate();
+    FAIL() << "no exception";
+  } catch (const ERegistryException& e) {
+    EXPECT_STREQ(e.what(), "Failed to set data for 'top'");
+  }
+  EXPECT_EQ(reg.StoredByLastUpdate(), 1u);
+  EXPECT_EQ(backend.WrittenNames(), std::vector<std::string>{"left"});
+}
+
 TEST(TRegistryTest, WithoutAnOpenKeyWritesRaiseAndReadsRaise) {
   MemoryRegistryBackend backend;
   backend.FailOpen(true);

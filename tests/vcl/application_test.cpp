@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/vcl/tapplication.h"
+#include "platform/vcl/ttimer.h"
 #include "platform/winuser/winuser.h"
 #include "vcl_fixture.h"
 
@@ -220,6 +222,69 @@ TEST_F(ApplicationTest, MessagesAreHandledWhileAMessageBoxIsOpen) {
   ASSERT_EQ(received.size(), static_cast<std::size_t>(kCount));
   for (int i = 0; i < kCount; ++i) EXPECT_EQ(received[static_cast<std::size_t>(i)], i);
   EXPECT_TRUE(allWhileModal);
+}
+
+// Slow work run aside: the messages posted meanwhile are handled on the GUI thread before it
+// ends, the caller goes on once it has ended, and what it raises comes back to the caller.
+TEST_F(ApplicationTest, WorkRunAsideLetsPostedMessagesAndTimersThrough) {
+  TForm form;
+  const auto guiThread = std::this_thread::get_id();
+  std::atomic<int> handled = 0;
+  bool allOnGuiThread = true;
+  form.SetMessageHandler(kDataMessage, [&](vcl::TMessage&) {
+    allOnGuiThread = allOnGuiThread && std::this_thread::get_id() == guiThread;
+    ++handled;
+  });
+  vcl::TTimer timer;
+  timer.SetInterval(5);
+  std::atomic<int> ticks = 0;
+  timer.OnTimer = [&](vcl::TObject*) { ++ticks; };
+
+  int handledWhenDone = -1;
+  std::thread::id workThread;
+  App().RunInBackground([&, handle = form.Handle()] {
+    workThread = std::this_thread::get_id();
+    for (int i = 0; i < 20; ++i) {
+      PostMessageA(handle, kDataMessage, 0, i);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Until this work ends, the posted ones are handled without it.
+    for (int i = 0; i < 500 && handled < 20; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    handledWhenDone = handled;
+  });
+  EXPECT_NE(workThread, guiThread);
+  EXPECT_EQ(handledWhenDone, 20);
+  EXPECT_TRUE(allOnGuiThread);
+  EXPECT_GT(ticks, 0) << "the timer went on while the work ran";
+
+  EXPECT_THROW(App().RunInBackground([] { throw std::runtime_error("no random bytes"); }),
+               std::runtime_error);
+}
+
+// Turning a timer off and on starts its interval afresh, so a timer restarted more often
+// than its interval never runs out.
+TEST_F(ApplicationTest, TimerRunsOutOnlyAfterAWholeIntervalWithoutARestart) {
+  vcl::TTimer timer;
+  timer.SetEnabled(false);
+  timer.SetInterval(1000);
+  int ticks = 0;
+  timer.OnTimer = [&](vcl::TObject* sender) {
+    EXPECT_EQ(sender, &timer);
+    ++ticks;
+  };
+  timer.SetEnabled(true);
+  for (int i = 0; i < 10; ++i) {
+    vcl_test::Wait(50);
+    timer.SetEnabled(false);
+    timer.SetEnabled(true);
+  }
+  EXPECT_EQ(ticks, 0);
+  EXPECT_TRUE(vcl_test::WaitFor([&] { return ticks > 0; }));
+  timer.SetEnabled(false);
+  const int seen = ticks;
+  vcl_test::Wait(1200);
+  EXPECT_EQ(ticks, seen) << "a disabled timer stays quiet";
 }
 
 struct BoxSeen {

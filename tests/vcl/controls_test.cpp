@@ -186,8 +186,8 @@ TEST_F(ControlsTest, HoldButtonTogglesDownAndUpOnEachClickAndTakesThePress) {
   EXPECT_EQ(clicks, 2);
   // The other buttons neither work it nor reach the form, where a right press opens the
   // settings.
-  QTest::mouseClick(NativeWidget(hold), Qt::RightButton);
-  QTest::mouseClick(NativeWidget(hold), Qt::MiddleButton);
+  vcl_test::Click(hold, Mouse::Right);
+  vcl_test::Click(hold, Mouse::Middle);
   EXPECT_FALSE(hold.Down());
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(formPresses, 0) << "a press on a control is the control's";

@@ -37,7 +37,10 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   return true;
 }
 
-void TRegistry::CloseKey() { currentPath_.reset(); }
+void TRegistry::CloseKey() {
+  currentPath_.reset();
+  update_.reset();
+}
 
 std::optional<RegistryValue> TRegistry::ReadOpenValue(const std::string& name) {
   if (!currentPath_) throw ERegistryException("No registry key is open to read " + Quoted(name));
@@ -67,8 +70,23 @@ int TRegistry::ReadInteger(const std::string& name) {
 bool TRegistry::ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
 
 void TRegistry::WriteRawValue(const std::string& name, const RegistryValue& value) {
+  if (update_) {
+    update_->emplace_back(name, value);
+    return;
+  }
   if (!currentPath_ || !backend_.WriteValue(*currentPath_, name, value))
     throw ERegistryException("Failed to set data for " + Quoted(name));
+}
+
+void TRegistry::BeginUpdate() { update_.emplace(); }
+
+void TRegistry::EndUpdate() {
+  if (!update_) return;
+  const std::vector<std::pair<std::string, RegistryValue>> values = std::move(*update_);
+  update_.reset();
+  storedByLastUpdate_ = currentPath_ ? backend_.WriteValues(*currentPath_, values) : 0;
+  if (storedByLastUpdate_ < values.size())
+    throw ERegistryException("Failed to set data for " + Quoted(values[storedByLastUpdate_].first));
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {

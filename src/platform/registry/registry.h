@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/registry/registry_backend.h"
 #include "platform/registry/registry_value.h"
@@ -32,6 +34,7 @@ class TRegistry {
   // A path with a leading backslash starts at the root, any other continues from the open
   // key. Trailing backslashes are ignored.
   bool OpenKey(const std::string& key, bool canCreate);
+  // Also drops writes of an update not yet ended.
   void CloseKey();
   bool HasOpenKey() const { return currentPath_.has_value(); }
   // The open key's path below the root, or empty when none is open.
@@ -53,6 +56,16 @@ class TRegistry {
   // Any type and data, as given.
   void WriteRawValue(const std::string& name, const RegistryValue& value);
 
+  // Writes made between BeginUpdate and EndUpdate are kept back and stored together by
+  // EndUpdate, which raises "Failed to set data for '<name>'" for the first one the store
+  // did not keep; the ones before it are stored, the ones after it are not, as if each had
+  // been written on its own. The settings file stores all of them or none, in one locked
+  // write, so a save of several values never lands in part.
+  void BeginUpdate();
+  void EndUpdate();
+  // How many writes the last EndUpdate stored.
+  std::size_t StoredByLastUpdate() const { return storedByLastUpdate_; }
+
   bool ValueExists(const std::string& name);
   // rdUnknown for a missing value or a type outside the four named ones.
   TRegDataType GetDataType(const std::string& name);
@@ -64,4 +77,6 @@ class TRegistry {
 
   RegistryBackend& backend_;
   std::optional<std::string> currentPath_;
+  std::optional<std::vector<std::pair<std::string, RegistryValue>>> update_;
+  std::size_t storedByLastUpdate_ = 0;
 };

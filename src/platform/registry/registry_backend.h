@@ -1,8 +1,11 @@
 // Where TRegistry keeps its keys: the per-user file in the program, a memory store in tests.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/registry/registry_value.h"
 
@@ -24,4 +27,19 @@ class RegistryBackend {
   // Replaces the value's type and data (or adds it) at once. False when it cannot be stored.
   virtual bool WriteValue(const std::string& keyPath, const std::string& name,
                           const RegistryValue& value) = 0;
+
+  // Writes several values of one key, in order, and returns how many of the first ones were
+  // stored: all of them, or the ones before the first that could not be. A store that can
+  // keeps a change of several values whole (the settings file stores all or none, in one
+  // locked write); this default writes them one by one.
+  virtual std::size_t WriteValues(
+      const std::string& keyPath,
+      const std::vector<std::pair<std::string, RegistryValue>>& values) {
+    std::size_t stored = 0;
+    for (const auto& [name, value] : values) {
+      if (!WriteValue(keyPath, name, value)) break;
+      ++stored;
+    }
+    return stored;
+  }
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -50,6 +51,13 @@ class TApplication : public TObject {
   bool Terminated() const;
   // Handles every message waiting now, then returns.
   void ProcessMessages();
+  // Runs `work` on a thread of its own and returns once it has ended, raising again here
+  // whatever it raised. Meanwhile posted messages (MM_WIM_DATA), timers, paints and close
+  // requests are handled as in the message loop, while the user's input (keys, mouse) waits
+  // until `work` is done and is handled after it: the calling handler's steps follow each
+  // other as if `work` had run in place, and the program keeps going. For slow work in a
+  // handler, such as a password's digest.
+  void RunInBackground(const std::function<void()>& work);
 
   // Application-modal: the forms take no input while it is open, posted messages are still
   // handled. One OK button; an icon only when `flags` asks for one. Returns IDOK.

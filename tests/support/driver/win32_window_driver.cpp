@@ -34,17 +34,27 @@ HWND FormHandle(const vcl::TForm& form) { return vcl::FormWindow::Of(form).Handl
 
 HWND ControlHandle(const vcl::TControl& control) { return control.Base().window; }
 
-std::map<UINT_PTR, std::function<bool()>>& Timers() {
-  static std::map<UINT_PTR, std::function<bool()>> timers;
+struct TimerStep {
+  std::function<bool()> step;
+  // A step that handles messages (a click does) must not run again inside itself.
+  bool running = false;
+};
+
+std::map<UINT_PTR, std::shared_ptr<TimerStep>>& Timers() {
+  static std::map<UINT_PTR, std::shared_ptr<TimerStep>> timers;
   return timers;
 }
 
 void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
   const auto found = Timers().find(id);
   if (found == Timers().end()) return;
-  // A copy: the step may start timers of its own.
-  std::function<bool()> step = found->second;
-  if (step()) {
+  // Held here: the step may start or end timers of its own.
+  const std::shared_ptr<TimerStep> timer = found->second;
+  if (timer->running) return;
+  timer->running = true;
+  const bool done = timer->step();
+  timer->running = false;
+  if (done) {
     KillTimer(nullptr, id);
     Timers().erase(id);
   }
@@ -255,7 +265,7 @@ LRESULT CALLBACK SeePaints(int code, WPARAM removal, LPARAM data) {
 
 void Every(int intervalMs, std::function<bool()> step) {
   const UINT_PTR id = SetTimer(nullptr, 0, static_cast<UINT>(intervalMs), OnTimer);
-  Timers()[id] = std::move(step);
+  Timers()[id] = std::make_shared<TimerStep>(TimerStep{std::move(step), false});
 }
 
 void After(int ms, std::function<void()> act) {

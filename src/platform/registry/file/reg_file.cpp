@@ -1,7 +1,9 @@
 #include "platform/registry/file/reg_file.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -21,42 +23,22 @@ std::string_view TrimRight(std::string_view s) {
 
 std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameFolded(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+bool StartsWithFolded(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && SameFolded(s.substr(0, prefix.size()), prefix);
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-bool StartsWithFolded(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() &&
-         SameRegistryName(std::string(s.substr(0, prefix.size())), std::string(prefix));
-}
-
-// Splits a key path into its parts, dropping empty ones; nothing when none is left.
-std::optional<std::string> NormaliseKeyPath(std::string_view path) {
-  std::string result;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('\\', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > start) {
-      if (!result.empty()) result += '\\';
-      result.append(path.substr(start, end - start));
-    }
-    start = end + 1;
-  }
-  if (result.empty()) return std::nullopt;
-  return result;
-}
-
-// The key under HKEY_CURRENT_USER that a section header names, if it names one.
-std::optional<std::string> SectionKeyPath(std::string_view header) {
-  std::string_view inner = Trim(header);
-  if (inner.size() < 2 || inner.front() != '[' || inner.back() != ']') return std::nullopt;
-  inner = inner.substr(1, inner.size() - 2);
-  if (!StartsWithFolded(inner, kRootPrefix)) return std::nullopt;
-  return NormaliseKeyPath(inner.substr(kRootPrefix.size()));
 }
 
 bool IsSectionHeader(std::string_view line) {
@@ -69,19 +51,66 @@ bool LooksLikeValueLine(std::string_view line) {
   return !t.empty() && (t.front() == '"' || t.front() == '@');
 }
 
-// Reads a quoted text at the start of `s` (only \\ and \" escaped) and moves past it.
-std::optional<std::string> ReadQuoted(std::string_view& s) {
-  if (s.empty() || s.front() != '"') return std::nullopt;
-  std::string text;
+// The path a section header names below HKEY_CURRENT_USER, before its parts are tidied;
+// nothing for a header of another root.
+std::optional<std::string_view> HeaderPath(std::string_view header) {
+  std::string_view inner = Trim(header);
+  inner = inner.substr(1, inner.size() - 2);
+  if (!StartsWithFolded(inner, kRootPrefix)) return std::nullopt;
+  return inner.substr(kRootPrefix.size());
+}
+
+// Calls `part` for each non-empty part of a backslash-separated path, in order, until it
+// returns false; false when it did.
+template <typename Part>
+bool EachPathPart(std::string_view path, Part part) {
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t end = path.find('\\', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start && !part(path.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// The header's key with empty parts dropped, into `path` (reused between calls); false
+// when it names no key of ours.
+bool HeaderKeyPath(std::string_view header, std::string& path) {
+  path.clear();
+  std::optional<std::string_view> inner = HeaderPath(header);
+  if (!inner) return false;
+  EachPathPart(*inner, [&](std::string_view part) {
+    if (!path.empty()) path += '\\';
+    path.append(part);
+    return true;
+  });
+  return !path.empty();
+}
+
+// Whether the header names `keyPath` exactly, or (unless `exact`) a key below it.
+bool HeaderNamesKey(std::string_view header, std::string_view keyPath, bool exact,
+                    std::string& path) {
+  if (!HeaderKeyPath(header, path)) return false;
+  if (SameFolded(path, keyPath)) return true;
+  return !exact && path.size() > keyPath.size() && path[keyPath.size()] == '\\' &&
+         SameFolded(std::string_view(path).substr(0, keyPath.size()), keyPath);
+}
+
+// Reads a quoted text at the start of `s` (only \\ and \" escaped) into `text` and moves
+// past it.
+bool ReadQuoted(std::string_view& s, std::string& text) {
+  text.clear();
+  if (s.empty() || s.front() != '"') return false;
   std::size_t i = 1;
   while (i < s.size()) {
     char c = s[i];
     if (c == '"') {
       s.remove_prefix(i + 1);
-      return text;
+      return true;
     }
     if (c == '\\') {
-      if (i + 1 >= s.size() || (s[i + 1] != '\\' && s[i + 1] != '"')) return std::nullopt;
+      if (i + 1 >= s.size() || (s[i + 1] != '\\' && s[i + 1] != '"')) return false;
       text += s[i + 1];
       i += 2;
       continue;
@@ -89,27 +118,27 @@ std::optional<std::string> ReadQuoted(std::string_view& s) {
     text += c;
     ++i;
   }
-  return std::nullopt;
+  return false;
 }
 
-std::optional<std::vector<BYTE>> ReadHexList(std::string_view s) {
-  std::vector<BYTE> bytes;
+bool ReadHexList(std::string_view s, std::vector<BYTE>& bytes) {
+  bytes.clear();
   s = Trim(s);
-  if (s.empty()) return bytes;
+  if (s.empty()) return true;
   std::size_t start = 0;
   while (true) {
     std::size_t end = s.find(',', start);
     std::string_view item =
         Trim(s.substr(start, end == std::string_view::npos ? s.npos : end - start));
-    if (item.empty() || item.size() > 2) return std::nullopt;
+    if (item.empty() || item.size() > 2) return false;
     int value = 0;
     for (char c : item) {
       int digit = HexDigit(c);
-      if (digit < 0) return std::nullopt;
+      if (digit < 0) return false;
       value = value * 16 + digit;
     }
     bytes.push_back(static_cast<BYTE>(value));
-    if (end == std::string_view::npos) return bytes;
+    if (end == std::string_view::npos) return true;
     start = end + 1;
   }
 }
@@ -125,65 +154,102 @@ std::optional<DWORD> ReadHexNumber(std::string_view s) {
   return value;
 }
 
-std::optional<RegistryValue> ReadData(std::string_view s) {
+// Reads the data after '=' into `value`, reusing its storage and `scratch`.
+bool ReadData(std::string_view s, RegistryValue& value, std::string& scratch) {
   s = TrimRight(s);
   if (!s.empty() && s.front() == '"') {
-    std::optional<std::string> text = ReadQuoted(s);
-    if (!text || !s.empty()) return std::nullopt;
-    return MakeStringValue(*text);
+    if (!ReadQuoted(s, scratch) || !s.empty()) return false;
+    value.type = REG_SZ;
+    value.data.assign(scratch.begin(), scratch.end());
+    value.data.push_back(0);
+    return true;
   }
   if (StartsWithFolded(s, "dword:")) {
     std::optional<DWORD> number = ReadHexNumber(s.substr(6));
-    if (!number) return std::nullopt;
-    return MakeDwordValue(*number);
+    if (!number) return false;
+    value.type = REG_DWORD;
+    value.data = {static_cast<BYTE>(*number), static_cast<BYTE>(*number >> 8),
+                  static_cast<BYTE>(*number >> 16), static_cast<BYTE>(*number >> 24)};
+    return true;
   }
-  if (!StartsWithFolded(s, "hex")) return std::nullopt;
+  if (!StartsWithFolded(s, "hex")) return false;
   s.remove_prefix(3);
   DWORD type = REG_BINARY;
   if (!s.empty() && s.front() == '(') {
     std::size_t close = s.find(')');
-    if (close == std::string_view::npos) return std::nullopt;
+    if (close == std::string_view::npos) return false;
     std::optional<DWORD> number = ReadHexNumber(s.substr(1, close - 1));
-    if (!number) return std::nullopt;
+    if (!number) return false;
     type = *number;
     s.remove_prefix(close + 1);
   }
-  if (s.empty() || s.front() != ':') return std::nullopt;
-  std::optional<std::vector<BYTE>> bytes = ReadHexList(s.substr(1));
-  if (!bytes) return std::nullopt;
-  return RegistryValue{type, std::move(*bytes)};
+  if (s.empty() || s.front() != ':') return false;
+  value.type = type;
+  return ReadHexList(s.substr(1), value.data);
 }
 
 // A logical value line with its continuations already joined.
-std::optional<std::pair<std::string, RegistryValue>> ReadValueLine(std::string_view line) {
+bool ReadValueLine(std::string_view line, std::string& name, RegistryValue& value,
+                   std::string& scratch) {
   std::string_view s = TrimLeft(line);
-  std::string name;
   if (!s.empty() && s.front() == '@') {
+    name.clear();
     s.remove_prefix(1);
-  } else {
-    std::optional<std::string> quoted = ReadQuoted(s);
-    if (!quoted) return std::nullopt;
-    name = std::move(*quoted);
+  } else if (!ReadQuoted(s, name)) {
+    return false;
   }
   s = TrimLeft(s);
-  if (s.empty() || s.front() != '=') return std::nullopt;
-  std::optional<RegistryValue> value = ReadData(TrimLeft(s.substr(1)));
-  if (!value) return std::nullopt;
-  return std::make_pair(std::move(name), std::move(*value));
+  if (s.empty() || s.front() != '=') return false;
+  return ReadData(TrimLeft(s.substr(1)), value, scratch);
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
+// Whether the value line (its first physical line is enough) carries `name`, compared
+// without regard to case and without unescaping into a copy.
+bool LineNamesValue(std::string_view line, std::string_view name) {
+  std::string_view s = TrimLeft(line);
+  if (!s.empty() && s.front() == '@') return name.empty();
+  std::size_t at = 0;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '"') return at == name.size();
+    if (c == '\\') {
+      if (++i >= s.size()) return false;
+      c = s[i];
+    }
+    if (at == name.size() || FoldCase(c) != FoldCase(name[at])) return false;
+    ++at;
   }
-  return lines;
+  return false;
+}
+
+// One physical line from `pos`: its text without the line end, and where the next begins.
+struct PhysicalLine {
+  std::string_view text;
+  std::size_t next;
+};
+
+PhysicalLine LineAt(std::string_view text, std::size_t pos) {
+  const void* found = std::memchr(text.data() + pos, '\n', text.size() - pos);
+  std::size_t end =
+      found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
+  std::string_view line = text.substr(pos, end - pos);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return {line, found ? end + 1 : end};
+}
+
+// The logical line of a value spread over physical lines: each continuation's backslash
+// dropped and the next line's text, trimmed, put in its place.
+void JoinContinuations(std::string_view raw, std::string& joined) {
+  std::size_t pos = 0;
+  PhysicalLine first = LineAt(raw, pos);
+  joined.assign(TrimRight(first.text));
+  pos = first.next;
+  while (pos < raw.size()) {
+    PhysicalLine line = LineAt(raw, pos);
+    joined.pop_back();
+    joined.append(Trim(line.text));
+    pos = line.next;
+  }
 }
 
 // Between double quotes, with only \ and " escaped.
@@ -248,6 +314,18 @@ std::string FormatData(const RegistryValue& value) {
   return out;
 }
 
+// Whether `text` ends with a line of nothing but blanks (or is empty): a new section needs
+// no blank line before it then.
+bool EndsWithBlankLine(std::string_view text) {
+  if (text.empty()) return true;
+  if (text.back() != '\n') return false;
+  text.remove_suffix(1);
+  std::size_t start = text.rfind('\n');
+  std::string_view last = text.substr(start == std::string_view::npos ? 0 : start + 1);
+  if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
+  return Trim(last).empty();
+}
+
 }  // namespace
 
 std::optional<std::string> FormatRegValueLine(const std::string& name, const RegistryValue& value) {
@@ -258,160 +336,295 @@ std::optional<std::string> FormatRegValueLine(const std::string& name, const Reg
   return line;
 }
 
-RegFile RegFile::Parse(std::string_view text) {
+RegFile RegFile::Parse(std::string text) {
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+  if (std::string_view(text).substr(0, kBom.size()) == kBom) text.erase(0, kBom.size());
+  if (text.size() > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("settings file too large");
 
   RegFile file;
-  std::vector<std::string_view> lines = SplitLines(text);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view first = lines[i];
-    if (IsSectionHeader(first)) {
-      file.sections_.push_back(Section{SectionKeyPath(first), std::string(first), {}});
+  file.text_ = std::move(text);
+  const std::string_view t = file.text_;
+  if (std::size_t firstEnd = t.find('\n');
+      firstEnd != std::string_view::npos && firstEnd > 0 && t[firstEnd - 1] == '\r')
+    file.lineEnd_ = "\r\n";
+
+  // Scratch space reused for every line, so reading allocates nothing per line.
+  std::string joined;
+  std::string name;
+  std::string scratch;
+  RegistryValue value;
+
+  const auto offset = [](std::size_t at) { return static_cast<std::uint32_t>(at); };
+  std::size_t pos = 0;
+  while (pos < t.size()) {
+    const PhysicalLine line = LineAt(t, pos);
+    if (IsSectionHeader(line.text)) {
+      file.sections_.push_back(Section{offset(pos), offset(pos + line.text.size()),
+                                       offset(file.entries_.size()), offset(line.next)});
+      pos = line.next;
       continue;
     }
     if (file.sections_.empty()) {
-      file.preamble_.emplace_back(first);
+      if (Trim(line.text) == kRegFileHeader) file.hasHeaderLine_ = true;
+      pos = line.next;
       continue;
     }
-    Line line{std::string(first), std::nullopt, {}};
-    if (LooksLikeValueLine(first)) {
-      std::string joined(TrimRight(first));
-      while (!joined.empty() && joined.back() == '\\' && i + 1 < lines.size() &&
-             !IsSectionHeader(lines[i + 1])) {
-        joined.pop_back();
-        ++i;
-        joined.append(TrimRight(TrimLeft(lines[i])));
-        line.raw += '\n';
-        line.raw.append(lines[i]);
-      }
-      if (auto parsed = ReadValueLine(joined)) {
-        line.name = std::move(parsed->first);
-        line.value = std::move(parsed->second);
-      }
+    Section& section = file.sections_.back();
+    if (!LooksLikeValueLine(line.text)) {
+      if (!Trim(line.text).empty()) section.insertAt = offset(line.next);
+      pos = line.next;
+      continue;
     }
-    file.sections_.back().lines.push_back(std::move(line));
+    // A value line, continued while it ends in a backslash and a line other than a section
+    // header follows.
+    std::size_t end = pos + line.text.size();
+    std::size_t next = line.next;
+    std::string_view last = line.text;
+    std::string_view logical = TrimRight(line.text);
+    bool continued = false;
+    while (!logical.empty() && logical.back() == '\\' && next < t.size()) {
+      const PhysicalLine more = LineAt(t, next);
+      if (IsSectionHeader(more.text)) break;
+      if (!continued) joined.assign(logical);
+      continued = true;
+      joined.pop_back();
+      joined.append(Trim(more.text));
+      logical = joined;
+      last = more.text;
+      end = next + more.text.size();
+      next = more.next;
+    }
+    if (ReadValueLine(logical, name, value, scratch))
+      file.entries_.push_back(Entry{offset(pos), offset(end)});
+    // A new line after one that ends in a backslash would be read as its continuation.
+    section.insertAt = offset(TrimRight(last).ends_with('\\') ? pos : next);
+    pos = next;
   }
   return file;
 }
 
-std::string RegFile::Serialise() const {
-  std::string out;
-  bool hasHeader = std::any_of(preamble_.begin(), preamble_.end(),
-                               [](const std::string& l) { return Trim(l) == kRegFileHeader; });
-  if (!hasHeader) {
-    out += kRegFileHeader;
-    out += "\n\n";
+std::string_view RegFile::EntryText(std::uint32_t entry) const {
+  const Entry& e = entries_[entry];
+  return std::string_view(text_).substr(e.begin, e.end - e.begin);
+}
+
+std::uint32_t RegFile::EntriesEnd(std::size_t section) const {
+  return section + 1 < sections_.size() ? sections_[section + 1].firstEntry
+                                        : static_cast<std::uint32_t>(entries_.size());
+}
+
+const std::vector<std::uint32_t>& RegFile::SectionsOf(const std::string& keyPath) const {
+  if (cacheValid_ && cachedKey_ == keyPath) return cachedSections_;
+  cachedSections_.clear();
+  const std::string_view text = text_;
+  std::string path;
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    const Section& s = sections_[i];
+    if (HeaderNamesKey(text.substr(s.header, s.headerEnd - s.header), keyPath, true, path))
+      cachedSections_.push_back(static_cast<std::uint32_t>(i));
   }
-  for (const std::string& line : preamble_) out += line + "\n";
-  for (const Section& section : sections_) {
-    out += section.header + "\n";
-    for (const Line& line : section.lines) out += line.raw + "\n";
+  cachedKey_ = keyPath;
+  cacheValid_ = true;
+  return cachedSections_;
+}
+
+std::optional<std::uint32_t> RegFile::FindEntry(const std::string& keyPath,
+                                                const std::string& name) const {
+  const std::vector<std::uint32_t>& sections = SectionsOf(keyPath);
+  for (auto s = sections.rbegin(); s != sections.rend(); ++s) {
+    for (std::uint32_t e = EntriesEnd(*s); e > sections_[*s].firstEntry; --e)
+      if (LineNamesValue(EntryText(e - 1), name)) return e - 1;
   }
-  return out;
+  return std::nullopt;
 }
 
-bool RegFile::HasSection(const std::string& keyPath) const {
-  return std::any_of(sections_.begin(), sections_.end(), [&](const Section& s) {
-    return s.keyPath && SameRegistryName(*s.keyPath, keyPath);
-  });
-}
-
-bool RegFile::HasKey(const std::string& keyPath) const {
-  // A key also exists as the parent of any key below it.
-  return std::any_of(sections_.begin(), sections_.end(), [&](const Section& s) {
-    return s.keyPath &&
-           (SameRegistryName(*s.keyPath, keyPath) ||
-            (s.keyPath->size() > keyPath.size() && (*s.keyPath)[keyPath.size()] == '\\' &&
-             SameRegistryName(s.keyPath->substr(0, keyPath.size()), keyPath)));
-  });
-}
-
-void RegFile::AddKey(const std::string& keyPath) {
-  if (HasSection(keyPath)) return;
-  // A blank line between sections, as regedit writes them.
-  if (!sections_.empty()) {
-    std::vector<Line>& last = sections_.back().lines;
-    if (last.empty() || !Trim(last.back().raw).empty()) last.push_back(Line{"", std::nullopt, {}});
-  } else if (preamble_.empty() || !Trim(preamble_.back()).empty()) {
-    if (preamble_.empty()) preamble_.emplace_back(kRegFileHeader);
-    preamble_.emplace_back();
+const RegFile::Pending* RegFile::FindPending(const std::string& keyPath,
+                                             const std::string& name) const {
+  for (const AddedSection& added : addedSections_) {
+    if (!SameRegistryName(added.keyPath, keyPath)) continue;
+    for (const Pending& p : added.values)
+      if (SameRegistryName(p.name, name)) return &p;
   }
-  std::string header = "[";
-  header += kRootPrefix;
-  header += keyPath;
-  header += ']';
-  sections_.push_back(Section{keyPath, std::move(header), {}});
-}
-
-const RegFile::Line* RegFile::FindLine(const std::string& keyPath, const std::string& name) const {
-  for (auto section = sections_.rbegin(); section != sections_.rend(); ++section) {
-    if (!section->keyPath || !SameRegistryName(*section->keyPath, keyPath)) continue;
-    for (auto line = section->lines.rbegin(); line != section->lines.rend(); ++line)
-      if (line->name && SameRegistryName(*line->name, name)) return &*line;
+  std::string path;
+  for (const auto& [section, p] : appended_) {
+    const Section& s = sections_[section];
+    if (SameRegistryName(p.name, name) &&
+        HeaderNamesKey(std::string_view(text_).substr(s.header, s.headerEnd - s.header), keyPath,
+                       true, path))
+      return &p;
   }
   return nullptr;
 }
 
-RegFile::Line* RegFile::FindLine(const std::string& keyPath, const std::string& name) {
-  return const_cast<Line*>(std::as_const(*this).FindLine(keyPath, name));
+RegFile::Pending* RegFile::FindPending(const std::string& keyPath, const std::string& name) {
+  return const_cast<Pending*>(std::as_const(*this).FindPending(keyPath, name));
+}
+
+bool RegFile::HasPendingChanges() const {
+  return !rewritten_.empty() || !appended_.empty() || !addedSections_.empty();
 }
 
 std::optional<RegistryValue> RegFile::Find(const std::string& keyPath,
                                            const std::string& name) const {
-  const Line* line = FindLine(keyPath, name);
-  if (!line) return std::nullopt;
-  return line->value;
+  if (const Pending* pending = FindPending(keyPath, name)) return pending->value;
+  std::optional<std::uint32_t> entry = FindEntry(keyPath, name);
+  if (!entry) return std::nullopt;
+  if (auto it = rewritten_.find(*entry); it != rewritten_.end()) return it->second.value;
+  std::string joined;
+  JoinContinuations(EntryText(*entry), joined);
+  std::string storedName;
+  std::string scratch;
+  RegistryValue value;
+  ReadValueLine(joined, storedName, value, scratch);
+  return value;
+}
+
+bool RegFile::HasKey(const std::string& keyPath) const {
+  // A key also exists as the parent of any key below it.
+  const std::string_view text = text_;
+  std::string path;
+  for (const Section& s : sections_)
+    if (HeaderNamesKey(text.substr(s.header, s.headerEnd - s.header), keyPath, false, path))
+      return true;
+  for (const AddedSection& added : addedSections_) {
+    std::string header = "[";
+    header += kRootPrefix;
+    header += added.keyPath;
+    header += ']';
+    if (HeaderNamesKey(header, keyPath, false, path)) return true;
+  }
+  return false;
+}
+
+void RegFile::AddKey(const std::string& keyPath) {
+  if (!SectionsOf(keyPath).empty()) return;
+  for (const AddedSection& added : addedSections_)
+    if (SameRegistryName(added.keyPath, keyPath)) return;
+  addedSections_.push_back(AddedSection{keyPath, {}});
 }
 
 bool RegFile::Set(const std::string& keyPath, const std::string& name, const RegistryValue& value) {
-  if (Line* line = FindLine(keyPath, name)) {
-    std::optional<std::string> raw = FormatRegValueLine(*line->name, value);
-    if (!raw) return false;
-    line->raw = std::move(*raw);
-    line->value = value;
+  std::optional<std::string> line = FormatRegValueLine(name, value);
+  if (!line) return false;
+  if (Pending* pending = FindPending(keyPath, name)) {
+    std::optional<std::string> rewritten = FormatRegValueLine(pending->name, value);
+    if (!rewritten) return false;
+    pending->value = value;
+    pending->line = std::move(*rewritten);
     return true;
   }
-  std::optional<std::string> raw = FormatRegValueLine(name, value);
-  if (!raw) return false;
+  if (std::optional<std::uint32_t> entry = FindEntry(keyPath, name)) {
+    // Rewritten under the name as it is stored.
+    std::string_view s = TrimLeft(EntryText(*entry));
+    std::string storedName;
+    if (s.front() == '"') ReadQuoted(s, storedName);
+    std::optional<std::string> rewritten = FormatRegValueLine(storedName, value);
+    if (!rewritten) return false;
+    rewritten_[*entry] = Pending{std::move(storedName), value, std::move(*rewritten)};
+    return true;
+  }
+  const std::vector<std::uint32_t>& sections = SectionsOf(keyPath);
+  if (!sections.empty()) {
+    appended_.emplace_back(sections.back(), Pending{name, value, std::move(*line)});
+    return true;
+  }
   AddKey(keyPath);
-  auto section = std::find_if(sections_.rbegin(), sections_.rend(), [&](const Section& s) {
-    return s.keyPath && SameRegistryName(*s.keyPath, keyPath);
-  });
-  // After the section's last line of text, so the blank line before the next section stays.
-  std::vector<Line>& lines = section->lines;
-  auto at = lines.end();
-  while (at != lines.begin() && Trim(std::prev(at)->raw).empty()) --at;
-  // A last line that ends in a continuation would swallow ours on the next read.
-  if (at != lines.begin() && LooksLikeValueLine(std::prev(at)->raw) &&
-      TrimRight(std::prev(at)->raw).ends_with('\\'))
-    --at;
-  lines.insert(at, Line{std::move(*raw), name, value});
+  for (AddedSection& added : addedSections_)
+    if (SameRegistryName(added.keyPath, keyPath))
+      added.values.push_back(Pending{name, value, std::move(*line)});
   return true;
 }
 
+std::string RegFile::Serialise() const {
+  std::string out;
+  out.reserve(text_.size() + 64 * (rewritten_.size() + appended_.size() + 1));
+  if (!hasHeaderLine_) {
+    out += kRegFileHeader;
+    out += lineEnd_;
+    out += lineEnd_;
+  }
+  // Each change as a splice of the text: what to cut at a place and what to put there.
+  // Lines appended at a place go before a value rewritten at the same place.
+  struct Splice {
+    std::uint32_t at;
+    std::uint32_t cut;
+    int order;
+    const std::string* line;
+  };
+  std::vector<Splice> splices;
+  splices.reserve(rewritten_.size() + appended_.size());
+  for (const auto& [section, p] : appended_)
+    splices.push_back(Splice{sections_[section].insertAt, 0, 0, &p.line});
+  for (const auto& [entry, p] : rewritten_)
+    splices.push_back(
+        Splice{entries_[entry].begin, entries_[entry].end - entries_[entry].begin, 1, &p.line});
+  std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {
+    return a.at != b.at ? a.at < b.at : a.order < b.order;
+  });
+
+  std::size_t copied = 0;
+  for (const Splice& splice : splices) {
+    out.append(text_, copied, splice.at - copied);
+    copied = splice.at + splice.cut;
+    if (splice.cut != 0) {
+      out += *splice.line;
+      continue;
+    }
+    // A whole new line; at the very end of a text that lacks a final line end, it needs one
+    // first.
+    if (!out.empty() && out.back() != '\n') out += lineEnd_;
+    out += *splice.line;
+    out += lineEnd_;
+  }
+  out.append(text_, copied, std::string::npos);
+
+  for (const AddedSection& added : addedSections_) {
+    if (!out.empty() && out.back() != '\n') out += lineEnd_;
+    // A blank line between sections, as regedit writes them.
+    if (!EndsWithBlankLine(out)) out += lineEnd_;
+    out += '[';
+    out += kRootPrefix;
+    out += added.keyPath;
+    out += ']';
+    out += lineEnd_;
+    for (const Pending& p : added.values) {
+      out += p.line;
+      out += lineEnd_;
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> RegFile::KeyPaths() const {
+  if (HasPendingChanges()) return Parse(Serialise()).KeyPaths();
   std::vector<std::string> paths;
-  for (const Section& section : sections_) {
-    if (!section.keyPath) continue;
-    bool seen = std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
-      return SameRegistryName(p, *section.keyPath);
-    });
-    if (!seen) paths.push_back(*section.keyPath);
+  const std::string_view text = text_;
+  std::string path;
+  for (const Section& s : sections_) {
+    if (!HeaderKeyPath(text.substr(s.header, s.headerEnd - s.header), path)) continue;
+    bool seen = std::any_of(paths.begin(), paths.end(),
+                            [&](const std::string& p) { return SameRegistryName(p, path); });
+    if (!seen) paths.push_back(path);
   }
   return paths;
 }
 
 std::vector<std::pair<std::string, RegistryValue>> RegFile::Values(
     const std::string& keyPath) const {
+  if (HasPendingChanges()) return Parse(Serialise()).Values(keyPath);
   std::vector<std::pair<std::string, RegistryValue>> values;
-  for (const Section& section : sections_) {
-    if (!section.keyPath || !SameRegistryName(*section.keyPath, keyPath)) continue;
-    for (const Line& line : section.lines) {
-      if (!line.name) continue;
+  std::string joined;
+  std::string name;
+  std::string scratch;
+  RegistryValue value;
+  for (std::uint32_t s : SectionsOf(keyPath)) {
+    for (std::uint32_t e = sections_[s].firstEntry; e < EntriesEnd(s); ++e) {
+      JoinContinuations(EntryText(e), joined);
+      ReadValueLine(joined, name, value, scratch);
       bool seen = std::any_of(values.begin(), values.end(),
-                              [&](const auto& v) { return SameRegistryName(v.first, *line.name); });
-      if (!seen) values.emplace_back(*line.name, *Find(keyPath, *line.name));
+                              [&](const auto& v) { return SameRegistryName(v.first, name); });
+      if (!seen) values.emplace_back(name, *Find(keyPath, name));
     }
   }
   return values;

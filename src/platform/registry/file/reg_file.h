@@ -1,6 +1,6 @@
 // The per-user registry file in the Windows .reg text layout ("Windows Registry Editor
-// Version 5.00"), held line by line so that what we do not understand is written back as
-// it stood.
+// Version 5.00"), kept as the text it was read from so that what we do not understand is
+// written back as it stood.
 //
 //   [HKEY_CURRENT_USER\Software\Halvane\Sonabar]
 //   "cal"=" 0"                    REG_SZ; only \ and " are escaped
@@ -12,8 +12,15 @@
 // Lines that do not read as one of these (comments, deletions, other roots, garbage) are
 // kept verbatim; a value line ending in a backslash continues on the next line. Within a
 // key the last line for a name wins, as on import.
+//
+// Reading is one pass over the text that remembers only where sections and value lines
+// begin (twelve to sixteen bytes each), so time and memory stay a small multiple of the
+// file's size whatever it holds. Changes are kept beside the text and applied in one pass
+// by Serialise; until then Find sees them too.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +33,9 @@ inline constexpr std::string_view kRegFileHeader = "Windows Registry Editor Vers
 
 class RegFile {
  public:
-  static RegFile Parse(std::string_view text);
+  // UTF-8 text, with or without a byte-order mark; any line ends.
+  static RegFile Parse(std::string text);
+  // The text as read, with every change in place; new lines take the file's own line end.
   std::string Serialise() const;
 
   // Whether the key has a section of its own or is the parent of a key that has one.
@@ -43,23 +52,52 @@ class RegFile {
   std::vector<std::pair<std::string, RegistryValue>> Values(const std::string& keyPath) const;
 
  private:
-  struct Line {
-    std::string raw;                  // the text as it stands, continuation lines included
-    std::optional<std::string> name;  // set when the line reads as a value
-    RegistryValue value;
-  };
   struct Section {
-    std::optional<std::string> keyPath;  // set for a key under HKEY_CURRENT_USER
-    std::string header;
-    std::vector<Line> lines;
+    std::uint32_t header;      // where its header line starts
+    std::uint32_t headerEnd;   // where that line's text ends
+    std::uint32_t firstEntry;  // its value lines are entries_[firstEntry, next's firstEntry)
+    std::uint32_t insertAt;    // where a new value line goes: after its last line of text
+  };
+  // A line (with its continuation lines) that reads as a value.
+  struct Entry {
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+  // A value written since the text was read, with its line in our layout.
+  struct Pending {
+    std::string name;
+    RegistryValue value;
+    std::string line;
+  };
+  struct AddedSection {
+    std::string keyPath;
+    std::vector<Pending> values;
   };
 
-  bool HasSection(const std::string& keyPath) const;
-  Line* FindLine(const std::string& keyPath, const std::string& name);
-  const Line* FindLine(const std::string& keyPath, const std::string& name) const;
+  std::string_view EntryText(std::uint32_t entry) const;
+  std::uint32_t EntriesEnd(std::size_t section) const;
+  // The sections of the key in the text, first to last.
+  const std::vector<std::uint32_t>& SectionsOf(const std::string& keyPath) const;
+  // The last entry of the key that names `name`, if any.
+  std::optional<std::uint32_t> FindEntry(const std::string& keyPath, const std::string& name) const;
+  Pending* FindPending(const std::string& keyPath, const std::string& name);
+  const Pending* FindPending(const std::string& keyPath, const std::string& name) const;
+  bool HasPendingChanges() const;
 
-  std::vector<std::string> preamble_;
+  std::string text_;
+  std::string lineEnd_ = "\n";
+  bool hasHeaderLine_ = false;
   std::vector<Section> sections_;
+  std::vector<Entry> entries_;
+
+  std::map<std::uint32_t, Pending> rewritten_;               // by entry
+  std::vector<std::pair<std::uint32_t, Pending>> appended_;  // by section of the text
+  std::vector<AddedSection> addedSections_;                  // after the text, in order
+
+  // The sections of the key last asked about: a load asks about one key many times.
+  mutable std::string cachedKey_;
+  mutable std::vector<std::uint32_t> cachedSections_;
+  mutable bool cacheValid_ = false;
 };
 
 // The canonical line for one value, or nothing when the name cannot be written.

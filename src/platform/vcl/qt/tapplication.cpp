@@ -9,6 +9,7 @@
 #include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "platform/vcl/handler_guard.h"
@@ -145,6 +146,30 @@ bool TApplication::Terminated() const { return impl_->terminated; }
 
 void TApplication::ProcessMessages() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+}
+
+void TApplication::RunInBackground(const std::function<void()>& work) {
+  if (QCoreApplication::instance() == nullptr) {
+    work();
+    return;
+  }
+  std::exception_ptr error;
+  QEventLoop loop;
+  std::thread worker([&] {
+    try {
+      work();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    // Delivered by whichever loop of this thread runs then, so it ends this one even when a
+    // handler has opened a loop of its own meanwhile.
+    QMetaObject::invokeMethod(
+        &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+  });
+  // Input is not lost: the toolkit keeps it until a loop without this flag runs.
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  if (error) std::rethrow_exception(error);
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {

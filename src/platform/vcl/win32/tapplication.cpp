@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "platform/vcl/handler_guard.h"
@@ -111,6 +114,37 @@ void TApplication::Terminate() {
 bool TApplication::Terminated() const { return impl_->terminated; }
 
 void TApplication::ProcessMessages() { DispatchWaitingMessages(); }
+
+void TApplication::RunInBackground(const std::function<void()>& work) {
+  std::exception_ptr error;
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread worker([&] {
+    try {
+      work();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    SetEvent(done);
+  });
+  // Posted messages (the meter's buffers), timers, paints and sent messages are handled
+  // meanwhile; the user's keys and clicks stay queued until the work is done.
+  constexpr UINT kNotInput = QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE;
+  while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, kNotInput) != WAIT_OBJECT_0) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0,
+                        PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        break;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  worker.join();
+  CloseHandle(done);
+  if (error) std::rethrow_exception(error);
+}
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
   Initialize();
