@@ -174,6 +174,7 @@ TEST_F(MeterFormsTest, RightPressOnALabelAReadoutOrHoldLeavesTheDialogClosed) {
       EXPECT_EQ(forms.Form2, nullptr) << press.what;
     }
     EXPECT_FALSE(face.Hold.Down()) << "only the left button works Hold";
+    rescue.stop();
     forms.Form1->Close();
   });
   vcl::Application->Run();
