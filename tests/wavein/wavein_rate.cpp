@@ -101,6 +101,23 @@ int main(int argc, char** argv) {
 
   const double span = std::chrono::duration<double>(arrivals.back() - arrivals.front()).count();
   const double rate = static_cast<double>(arrivals.size() - 1) / span;
+  // The device's own pace: the slope of arrival time over buffer number, fitted to every
+  // arrival, so that one late message at either end (a busy machine) does not move it.
+  double meanIndex = 0, meanTime = 0;
+  for (std::size_t i = 0; i < arrivals.size(); ++i) {
+    meanIndex += static_cast<double>(i);
+    meanTime += std::chrono::duration<double>(arrivals[i] - arrivals.front()).count();
+  }
+  meanIndex /= static_cast<double>(arrivals.size());
+  meanTime /= static_cast<double>(arrivals.size());
+  double covariance = 0, variance = 0;
+  for (std::size_t i = 0; i < arrivals.size(); ++i) {
+    const double di = static_cast<double>(i) - meanIndex;
+    covariance += di * (std::chrono::duration<double>(arrivals[i] - arrivals.front()).count() -
+                        meanTime);
+    variance += di * di;
+  }
+  const double fittedRate = variance > 0 && covariance > 0 ? variance / covariance : 0;
   std::vector<double> gaps;
   for (std::size_t i = 1; i < arrivals.size(); ++i) {
     gaps.push_back(Milliseconds(arrivals[i] - arrivals[i - 1]));
@@ -120,9 +137,10 @@ int main(int argc, char** argv) {
       "(one buffer is 24.94)\n",
       mean, gaps.front(), percentile(0.5), percentile(0.99), gaps.back());
   std::printf("sound server's sources:\n%s", latency.c_str());
-  if (argc > 3 && (rate < std::atof(argv[2]) || rate > std::atof(argv[3]))) {
-    std::fprintf(stderr, "wavein_rate: %.2f buffers per second is outside %s to %s\n", rate,
-                 argv[2], argv[3]);
+  std::printf("buffers per second fitted to every arrival: %.2f\n", fittedRate);
+  if (argc > 3 && (fittedRate < std::atof(argv[2]) || fittedRate > std::atof(argv[3]))) {
+    std::fprintf(stderr, "wavein_rate: %.2f buffers per second is outside %s to %s\n",
+                 fittedRate, argv[2], argv[3]);
     return 1;
   }
   return held.empty() ? 0 : 1;
