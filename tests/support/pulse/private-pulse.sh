@@ -170,8 +170,10 @@ cmd_tone() {
   sox -D -n -t raw -r "$RATE" -e signed -b 16 -c "$CHANNELS" - \
     synth "$seconds" sine 1000 remix -m "1p$left" "1p$right" >"$dir/tone.fifo" 2>"$dir/tone.log" &
   echo $! >"$dir/tone-source.pid"
-  # A generous buffer: on a loaded machine a short one underruns, and the sink plays silence.
-  client_command "$dir" pacat --latency-msec=200 --raw --format=s16le --rate="$RATE" \
+  # A second of buffer: on a loaded machine the player may wait that long for its turn, and
+  # a short buffer would run dry, leaving the sink to play silence. Replacing the tone drops
+  # what is buffered, since the old player's stream goes with it.
+  client_command "$dir" pacat --latency-msec=1000 --raw --format=s16le --rate="$RATE" \
     --channels="$CHANNELS" -d "$SINK"
   "${CLIENT[@]}" <"$dir/tone.fifo" >>"$dir/tone.log" 2>&1 &
   echo $! >"$dir/tone-player.pid"
