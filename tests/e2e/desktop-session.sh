@@ -145,7 +145,10 @@ meter_start() {
 }
 
 readings_count() {
-  grep -c '^readings ' "$METER_LOG" 2>/dev/null || true
+  # 0 too before the meter's log exists: the shell that starts it creates it a moment later.
+  local count
+  count=$(grep -c '^readings ' "$METER_LOG" 2>/dev/null) || true
+  echo "${count:-0}"
 }
 
 readings_wait() {
