@@ -140,6 +140,9 @@ meter_start() {
   local program=$1
   [ -x "$program" ] || fail "no program at $program"
   meter_environment
+  # Emptied here and now: the started shell's own redirection comes a moment later, and until
+  # then a wait for readings would count the last run's.
+  : >"$METER_LOG"
   "${METER_ENV[@]}" "$program" </dev/null >"$SESSION_DIR/meter.out" 2>"$METER_LOG" &
   METER_PID=$!
 }
