@@ -13,7 +13,16 @@
 #   meter_stderr_clean            fail on anything but readings in the meter's stderr
 #   window_wait REGEX [SECS]      print the id of the visible window whose name matches
 #   window_visible REGEX          whether such a window is visible now
+#   eventually SECS CMD...        run CMD until it succeeds; false if it never did in SECS
+#   patience SECS                 SECS stretched for a loaded machine (see below)
 #   fail MESSAGE                  report and end the script with status 1
+#
+# The screen is 1024 x 768 unless SONABAR_E2E_SCREEN gives another (e.g. 1600x1200x24).
+#
+# Every wait is a bound, not a delay: it ends as soon as what it waits for has happened. On a
+# machine busy with other builds and a parallel ctest, programs start and respond several
+# times slower than alone, so each bound given in seconds is stretched by
+# SONABAR_E2E_PATIENCE (3 unless set); a passing run takes no longer for it.
 #
 # Needs Xvfb, xdotool, pulseaudio, pacat and sox. Runs as root, without D-Bus or a sound card.
 # shellcheck shell=bash disable=SC2034  # the results are for the sourcing script
@@ -40,6 +49,19 @@ fail() {
 }
 
 note() { echo "$*" >&2; }
+
+patience() {
+  echo $(($1 * ${SONABAR_E2E_PATIENCE:-3}))
+}
+
+eventually() {
+  local deadline=$((SECONDS + $(patience "$1")))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
 
 # Alive and not a zombie waiting for us to reap it.
 process_running() {
@@ -83,10 +105,10 @@ session_end() {
 start_xvfb() {
   # -displayfd picks a free display and writes its number once the server accepts clients.
   local numberFile=$SESSION_DIR/display
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 \
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${SONABAR_E2E_SCREEN:-1024x768x24}" \
     3>"$numberFile" </dev/null >"$SESSION_DIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do
+  for _ in $(seq "$(patience 100)"); do
     if [ -s "$numberFile" ] && grep -q '^[0-9][0-9]*$' "$numberFile"; then
       DISPLAY_NUMBER=$(cat "$numberFile")
       return 0
@@ -140,22 +162,22 @@ meter_start() {
   local program=$1
   [ -x "$program" ] || fail "no program at $program"
   meter_environment
-  # Emptied here and now: the started shell's own redirection comes a moment later, and until
-  # then a wait for readings would count the last run's.
+  # Made here, not only by the background start, which a loaded machine may run late: a
+  # missing log would read as no count at all rather than as no readings yet.
   : >"$METER_LOG"
   "${METER_ENV[@]}" "$program" </dev/null >"$SESSION_DIR/meter.out" 2>"$METER_LOG" &
   METER_PID=$!
 }
 
 readings_count() {
-  # 0 too before the meter's log exists: the shell that starts it creates it a moment later.
   local count
   count=$(grep -c '^readings ' "$METER_LOG" 2>/dev/null) || true
   echo "${count:-0}"
 }
 
 readings_wait() {
-  local count=$1 seconds=${2:-10}
+  local count=$1 seconds
+  seconds=$(patience "${2:-10}")
   local deadline=$((SECONDS + seconds))
   while [ "$(readings_count)" -lt "$count" ]; do
     process_running "$METER_PID" || fail "the meter ended after $(readings_count) readings"
@@ -165,7 +187,8 @@ readings_wait() {
 }
 
 meter_wait_exit() {
-  local seconds=${1:-5}
+  local seconds
+  seconds=$(patience "${1:-5}")
   local tenths=$((seconds * 10))
   for _ in $(seq "$tenths"); do
     process_running "$METER_PID" || break
@@ -190,7 +213,8 @@ xdotool_here() {
 }
 
 window_wait() {
-  local regex=$1 seconds=${2:-10}
+  local regex=$1 seconds
+  seconds=$(patience "${2:-10}")
   timeout "$seconds" env DISPLAY=":$DISPLAY_NUMBER" \
     xdotool search --sync --onlyvisible --name "$regex" 2>/dev/null | head -n 1
 }
