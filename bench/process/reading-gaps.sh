@@ -4,7 +4,8 @@
 # recording a -6 dBFS tone from a private PulseAudio server, each reading stamped by the meter
 # itself (SONABAR_TRACE_READINGS=times). One buffer is 24.9 ms; two buffer periods (50 ms)
 # are the target, the time the two buffers still queued cover. Prints the largest gap of each
-# step and of the whole walk. Build the program optimised first (the release preset).
+# step and of the whole walk, and of 3 s of the meter left alone before it, which shows what a
+# busy machine costs by itself. Build the program optimised first (the release preset).
 #
 #   reading-gaps.sh PROGRAM
 set -euo pipefail
@@ -24,12 +25,16 @@ largest_gap_ms() {
     awk 'NR > 1 && $1 - last > gap { gap = $1 - last } { last = $1 } END { printf "%.1f", gap }'
 }
 
+# The steps follow each other without a seam: each begins at the reading the last one ended
+# on, so every gap of the walk falls in one of them.
 steps=()
 step_from=0
-step_begin() { step_from=$(readings_count); }
 step_end() {
   sleep 0.5
-  steps+=("$1|$step_from|$(readings_count)")
+  local to
+  to=$(readings_count)
+  steps+=("$1|$step_from|$to")
+  step_from=$to
 }
 
 session_begin
@@ -44,19 +49,22 @@ METER_PID=$!
 readings_wait 40 20
 meter=$(window_wait '^ Sonabar$' 10)
 [ -n "$meter" ] || fail "no meter window"
-walk_from=$(readings_count)
+# The machine's own share first: the meter alone, for as long as the walk's steps take.
+alone_from=$(readings_count)
+sleep 3
+alone_to=$(readings_count)
 
-step_begin
+walk_from=$(readings_count)
+step_from=$walk_from
+
 dialog=$(dialog_open "$meter")
 step_end "open the dialog (made on first use)"
 
-step_begin
 dialog_click "$dialog" LockSet
 dialog_type "$dialog" passwordbox "$PASSWORD"
 dialog_ok "$dialog"
 step_end "lock with a password, OK (its digest)"
 
-step_begin
 dialog=$(dialog_open "$meter")
 dialog_type "$dialog" passwordbox "$PASSWORD"
 dialog_click "$dialog" LockSet
@@ -64,7 +72,6 @@ dialog_click "$dialog" LockSet
 sleep 1.5
 step_end "unlock (the check against the digest)"
 
-step_begin
 dialog_ok "$dialog"
 step_end "OK (the save)"
 
@@ -76,6 +83,8 @@ grep -q '^"Locked"=dword:00000000' <(tr -d '\r' <"$SETTINGS_FILE") ||
   fail "the walk did not end unlocked"
 
 printf '%-44s %10s %10s\n' step readings "gap (ms)"
+printf '%-44s %10d %10s\n' "(the meter alone, 3 s, before the walk)" $((alone_to - alone_from)) \
+  "$(largest_gap_ms "$alone_from" "$alone_to")"
 for step in "${steps[@]}"; do
   IFS='|' read -r name from to <<<"$step"
   printf '%-44s %10d %10s\n' "$name" $((to - from)) "$(largest_gap_ms "$from" "$to")"

@@ -207,7 +207,11 @@ bool TForm2::ConfirmSettings() {
   settings.Bcolor = Bbar.Color();
   if (parts_.setScaleLabels) parts_.setScaleLabels();
   try {
-    SaveSettings(settings, parts_.registry, LockSet.Checked(), passwordbox.Text(), RunAside);
+    // The digest and the file's sync take long enough to be heard: the meter goes on
+    // meanwhile.
+    const bool lockState = LockSet.Checked();
+    const std::string newPassword = passwordbox.Text();
+    RunAside([&] { SaveSettings(settings, parts_.registry, lockState, newPassword); });
   } catch (const std::exception& error) {
     // The store's messages name values, never the password typed.
     vcl::Application->ShowException(error);

@@ -84,24 +84,14 @@ void LoadSettings(MeterSettings& settings, RegistryBackend& registry) {
 }
 
 void SaveSettings(MeterSettings& settings, RegistryBackend& registry, bool lockState,
-                  const std::string& newPasswordText, const SlowWorkRunner& runSlow) {
+                  const std::string& newPasswordText) {
   // The digest comes first, so that the save is one update; it becomes the settings'
   // password only once the save has got as far as the password step.
   std::string password = settings.password;
-  const auto digestOf = [&runSlow](const std::string& text) {
-    std::string digest;
-    const auto make = [&] { digest = MakePasswordDigest(text); };
-    if (runSlow) {
-      runSlow(make);
-    } else {
-      make();
-    }
-    return digest;
-  };
   // A password once set is only ever replaced by its own digest.
   if (lockState && password.empty() && !newPasswordText.empty())
-    password = digestOf(newPasswordText);
-  if (!password.empty() && !IsPasswordDigest(password)) password = digestOf(password);
+    password = MakePasswordDigest(newPasswordText);
+  if (!password.empty() && !IsPasswordDigest(password)) password = MakePasswordDigest(password);
 
   OpenedKey key(registry);
   TRegistry& reg = key.reg();

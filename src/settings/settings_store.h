@@ -4,7 +4,6 @@
 // MemoryRegistryBackend, a settings file or the system registry.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/registry/registry_backend.h"
@@ -17,19 +16,15 @@ inline constexpr const char* kSettingsKey = "Software\\Halvane\\Sonabar\\";
 // initial values. Finally an empty `cal` becomes " 0" and an empty `decay` "2". Never raises.
 void LoadSettings(MeterSettings& settings, RegistryBackend& registry);
 
-// Runs a slow piece of work (the password's digest) and returns once it is done; the
-// settings dialog runs it beside its message loop so that the meter keeps measuring.
-using SlowWorkRunner = std::function<void(const std::function<void()>& work)>;
-
 // Writes the twelve setting values, then the password and "Locked" = `lockState`. With the
 // lock on, no password set and a non-empty `newPasswordText`, that text's digest becomes
 // the password; a password kept in the clear is replaced by its digest. A value that cannot
 // be written raises ERegistryException ("Failed to set data for '<name>'") and ends the
 // save there: earlier values stay written, later ones are not. All fourteen go to the store
-// as one update, so the settings file takes all of them or none. A digest is made through
-// `runSlow` when given.
+// as one update, so the settings file takes all of them or none. Slow (the digest, the
+// file's sync): the dialog runs it beside its message loop.
 void SaveSettings(MeterSettings& settings, RegistryBackend& registry, bool lockState,
-                  const std::string& newPasswordText, const SlowWorkRunner& runSlow = {});
+                  const std::string& newPasswordText);
 
 // Writes "left" and "top" from the window's current edges, then "showMS", as one update.
 // Raises as SaveSettings does.

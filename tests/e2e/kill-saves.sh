@@ -102,13 +102,12 @@ temporaries() {
 }
 
 meter_up() {
-  METER_STARTED=$(date +%T.%N)
   meter_start "$program"
   readings_wait 1 30
   # The settings were loaded under the lock before the first reading: whatever a killed
   # writer left behind is gone by now.
   [ "$(temporaries)" -eq 0 ] || fail "a temporary file outlived the next start: $(
-    ls -la --time-style=+%T.%N "$(dirname "$SETTINGS_FILE")"; echo "started $METER_STARTED, now $(date +%T.%N)")"
+    ls -la --time-style=+%T.%N "$(dirname "$SETTINGS_FILE")")"
   METER_WINDOW=$(window_wait '^ Sonabar$' 10)
   [ -n "$METER_WINDOW" ] || fail "no meter window"
 }

@@ -51,7 +51,8 @@ class TApplication : public TObject {
   bool Terminated() const;
   // Handles every message waiting now, then returns.
   void ProcessMessages();
-  // Runs `work` on a thread of its own and returns once it has ended, raising again here
+  // Runs `work` on a thread of its own, at a lower priority than the program's, and returns
+  // once it has ended, raising again here
   // whatever it raised. Meanwhile posted messages (MM_WIM_DATA), timers, paints and close
   // requests are handled as in the message loop, while the user's input (keys, mouse) waits
   // until `work` is done and is handled after it: the calling handler's steps follow each

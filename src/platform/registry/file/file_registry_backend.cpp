@@ -84,6 +84,7 @@ bool FileRegistryBackend::Transact(Change change) {
 }
 
 bool FileRegistryBackend::OpenKey(const std::string& keyPath, bool canCreate) {
+  std::lock_guard turn(turn_);
   return Transact([&](RegFile& file) {
     if (file.HasKey(keyPath)) return Outcome::Keep;
     if (!canCreate) return Outcome::Fail;
@@ -94,6 +95,7 @@ bool FileRegistryBackend::OpenKey(const std::string& keyPath, bool canCreate) {
 
 std::optional<RegistryValue> FileRegistryBackend::ReadValue(const std::string& keyPath,
                                                             const std::string& name) {
+  std::lock_guard turn(turn_);
   if (!snapshotCurrent_) return std::nullopt;
   return snapshot_.Find(keyPath, name);
 }
@@ -105,6 +107,7 @@ bool FileRegistryBackend::WriteValue(const std::string& keyPath, const std::stri
 
 std::size_t FileRegistryBackend::WriteValues(
     const std::string& keyPath, const std::vector<std::pair<std::string, RegistryValue>>& values) {
+  std::lock_guard turn(turn_);
   const bool stored = Transact([&](RegFile& file) {
     for (const auto& [name, value] : values)
       if (!file.Set(keyPath, name, value)) return Outcome::Fail;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 #include "platform/registry/file/reg_file.h"
@@ -27,7 +28,8 @@ std::optional<std::filesystem::path> UserSettingsFilePath();
 // `longestLockWait`, a file larger than kMaxFileSize or in an encoding we would not write
 // back the same make the settings unavailable, as an unopenable key is, and the file is
 // left untouched. A settings file that is a symbolic link is written through to its target;
-// the lock file is never followed.
+// the lock file is never followed. Threads may share one object: its transactions and reads
+// take turns.
 class FileRegistryBackend : public RegistryBackend {
  public:
   static constexpr std::size_t kMaxFileSize = 4 * 1024 * 1024;
@@ -58,6 +60,7 @@ class FileRegistryBackend : public RegistryBackend {
 
   std::optional<std::filesystem::path> file_;
   std::chrono::milliseconds longestLockWait_;
+  std::mutex turn_;
   RegFile snapshot_;
   RegFileEncoding encoding_ = RegFileEncoding::Utf8;
   // The file the copy was read from or last written as; nothing for a missing file.

@@ -1,5 +1,7 @@
 #include "platform/vcl/tapplication.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
@@ -7,6 +9,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSessionManager>
+
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -44,6 +47,8 @@ QMessageBox::Icon IconFor(int flags) {
 }
 
 TApplication g_application;
+
+constexpr int kBackgroundNiceness = 10;
 
 }  // namespace
 
@@ -156,12 +161,14 @@ void TApplication::RunInBackground(const std::function<void()>& work) {
   std::exception_ptr error;
   QEventLoop loop;
   std::thread worker([&] {
+    // Below the GUI thread, so that on a busy machine the meter's buffers come first.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNiceness);
     try {
       work();
     } catch (...) {
       error = std::current_exception();
     }
-    // Delivered by whichever loop of this thread runs then, so it ends this one even when a
+    // Delivered by whichever loop the GUI thread runs then, so it ends this one even when a
     // handler has opened a loop of its own meanwhile.
     QMetaObject::invokeMethod(
         &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
