@@ -119,6 +119,8 @@ void TApplication::RunInBackground(const std::function<void()>& work) {
   std::exception_ptr error;
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   std::thread worker([&] {
+    // Below the GUI thread, so that on a busy machine the meter's buffers come first.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     try {
       work();
     } catch (...) {
