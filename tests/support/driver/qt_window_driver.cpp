@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPaintEvent>
@@ -253,6 +255,19 @@ PaintRecorder::PaintRecorder(const vcl::TControl& control)
     : hook_(std::make_unique<Hook>(vcl::NativeWidget(control), areas_)) {}
 
 PaintRecorder::~PaintRecorder() = default;
+
+std::string Spoken(const vcl::TControl& control, Said what) {
+  QAccessibleInterface* object = QAccessible::queryAccessibleInterface(vcl::NativeWidget(control));
+  if (object == nullptr) return {};
+  return object->text(what == Said::Name ? QAccessible::Name : QAccessible::Value).toStdString();
+}
+
+ShownFont FontShown(const vcl::TControl& control) {
+  const QFontInfo font(vcl::NativeWidget(control)->font());
+  return {font.family().toStdString(), font.pixelSize(), font.bold()};
+}
+
+void RepaintAsUncovered(vcl::TForm& form) { vcl::NativeWidget(form)->repaint(); }
 
 void WhenModalOpens(std::function<void(ModalWindow&)> act) {
   Every(10, [act = std::move(act)] {

@@ -4,6 +4,8 @@
 // boxes found among the thread's dialog windows.
 #include "platform/vcl/win32/windows_api.h"
 
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -453,6 +455,54 @@ PaintRecorder::PaintRecorder(const vcl::TControl& control)
     : hook_(std::make_unique<Hook>(ControlHandle(control), areas_)) {}
 
 PaintRecorder::~PaintRecorder() = default;
+
+std::string Spoken(const vcl::TControl& control, Said what) {
+  IAccessible* object = nullptr;
+  const HRESULT found =
+      AccessibleObjectFromWindow(ControlHandle(control), static_cast<DWORD>(OBJID_CLIENT),
+                                 __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+  if (FAILED(found)) {
+    ADD_FAILURE() << "the control gave a screen reader no object: error 0x" << std::hex
+                  << static_cast<unsigned long>(found);
+    return {};
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR text = nullptr;
+  const HRESULT asked =
+      what == Said::Name ? object->get_accName(self, &text) : object->get_accValue(self, &text);
+  object->Release();
+  std::string spoken;
+  if (SUCCEEDED(asked) && text != nullptr) spoken = Utf16ToUtf8(text);
+  SysFreeString(text);
+  return spoken;
+}
+
+ShownFont FontShown(const vcl::TControl& control) {
+  const HWND window = ControlHandle(control);
+  const HDC dc = GetDC(window);
+  const HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  LOGFONTW asked = {};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof asked, &asked);
+  // A negative height asks for the em height in pixels, as a font's pixel size is given.
+  const LONG em = asked.lfHeight < 0 ? -asked.lfHeight : metrics.tmHeight - metrics.tmInternalLeading;
+  return {Utf16ToUtf8(face), static_cast<int>(std::lround(em / ScaleOf(window))),
+          metrics.tmWeight >= FW_BOLD};
+}
+
+void RepaintAsUncovered(vcl::TForm& form) {
+  const HWND window = FormHandle(form);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
 
 void WhenModalOpens(std::function<void(ModalWindow&)> act) {
   Every(10, [act = std::move(act)] {

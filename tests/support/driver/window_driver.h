@@ -110,6 +110,30 @@ class PaintRecorder {
   std::unique_ptr<Hook> hook_;
 };
 
+// --- What assistive technology and the font system report -----------------------------------
+
+enum class Said { Name, Value };
+// What a screen reader is told about the control, asked the way one asks: through Qt's
+// accessibility interface, or through the control's client object (WM_GETOBJECT, oleacc).
+std::string Spoken(const vcl::TControl& control, Said what);
+
+// The font a control's text is really drawn with, after the font system's substitution.
+struct ShownFont {
+  std::string family;
+  // In the layout's pixels.
+  int pixelSize = 0;
+  bool bold = false;
+};
+ShownFont FontShown(const vcl::TControl& control);
+// Whether `family` is Arial or the metric twin a system without it draws Arial's texts with.
+inline bool IsArialOrItsTwin(const std::string& family) {
+  return family == "Arial" || family == "Liberation Sans";
+}
+
+// The window system asks the form to show its picture again, as when another window that
+// covered it goes away.
+void RepaintAsUncovered(vcl::TForm& form);
+
 // --- Modal windows ----------------------------------------------------------------------------
 
 // A modal window the program opened: a message box or the colour picker.
