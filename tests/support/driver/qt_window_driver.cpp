@@ -10,11 +10,13 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <csignal>
+#include <memory>
 
 #include "platform/vcl/qt/native.h"
 #include "support/driver/window_driver.h"
@@ -45,6 +47,24 @@ Qt::Key QtKey(Key key) {
     default:
       return Qt::Key_Tab;
   }
+}
+
+// A press, then its release. A press that opens a modal window (the settings dialog opens on
+// the press) runs that window's loop before it returns; the user's release comes meanwhile,
+// from that loop, as it does on a real screen, and the window system knows the button is up
+// again when the user clicks in the modal window.
+void PressAndRelease(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                     QPoint at) {
+  auto released = std::make_shared<bool>(false);
+  const QPointer<QWidget> target(widget);
+  const auto release = [released, target, button, modifiers, at] {
+    if (*released) return;
+    *released = true;
+    if (target) QTest::mouseRelease(target, button, modifiers, at);
+  };
+  QTimer::singleShot(0, qApp, release);
+  QTest::mousePress(widget, button, modifiers, at);
+  release();
 }
 
 std::uint32_t Rgb(QRgb pixel) { return pixel & 0x00FFFFFFu; }
@@ -164,25 +184,38 @@ Area ShownClientSize(const vcl::TForm& form) {
   return Area{0, 0, widget->width(), widget->height()};
 }
 
+FrameButtons FrameButtonsOf(const vcl::TForm& form) {
+  const Qt::WindowFlags flags = vcl::NativeWidget(form)->windowFlags();
+  return {flags.testFlag(Qt::WindowCloseButtonHint), flags.testFlag(Qt::WindowMinimizeButtonHint),
+          flags.testFlag(Qt::WindowMaximizeButtonHint)};
+}
+
 Area CentringArea() {
   const QRect area = QGuiApplication::primaryScreen()->geometry();
   return Area{area.left(), area.top(), area.width(), area.height()};
 }
 
 void Click(const vcl::TForm& form, Mouse button, int x, int y, bool shift) {
-  QTest::mouseClick(vcl::NativeWidget(form), QtButton(button),
-                    shift ? Qt::ShiftModifier : Qt::NoModifier, QPoint(x, y));
+  PressAndRelease(vcl::NativeWidget(form), QtButton(button),
+                  shift ? Qt::ShiftModifier : Qt::NoModifier, QPoint(x, y));
 }
 
 void Click(const vcl::TControl& control, Mouse button, int x, int y) {
   QWidget* widget = vcl::NativeWidget(control);
   const QPoint at = x < 0 ? widget->rect().center() : QPoint(x, y);
-  QTest::mouseClick(widget, QtButton(button), Qt::NoModifier, at);
+  PressAndRelease(widget, QtButton(button), Qt::NoModifier, at);
 }
 
 void Type(const vcl::TControl& control, const std::string& text) {
   QWidget* widget = vcl::NativeWidget(control);
   widget->setFocus();
+  QTest::keyClicks(widget, QString::fromStdString(text));
+}
+
+void TypeOver(const vcl::TControl& control, const std::string& text) {
+  QWidget* widget = vcl::NativeWidget(control);
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(widget, QString::fromStdString(text));
 }
 
@@ -280,6 +313,10 @@ void WhenModalOpens(std::function<void(ModalWindow&)> act) {
 }
 
 bool ModalOpen() { return QApplication::activeModalWidget() != nullptr; }
+
+std::uintptr_t OpenModalId() {
+  return reinterpret_cast<std::uintptr_t>(QApplication::activeModalWidget());
+}
 
 void RequestCloseFromOutside(CloseRequest request) {
   std::raise(request == CloseRequest::Hangup ? SIGHUP : SIGTERM);

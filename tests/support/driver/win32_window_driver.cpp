@@ -329,6 +329,11 @@ Area ShownClientSize(const vcl::TForm& form) {
               static_cast<int>(std::lround(client.bottom / scale))};
 }
 
+FrameButtons FrameButtonsOf(const vcl::TForm& form) {
+  const LONG_PTR style = GetWindowLongPtrW(FormHandle(form), GWL_STYLE);
+  return {(style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0};
+}
+
 Area CentringArea() {
   RECT area;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
@@ -359,6 +364,14 @@ void Type(const vcl::TControl& control, const std::string& text) {
   if (!Focus(window)) return;
   for (wchar_t c : vcl::win32::Wide(text)) PostMessageW(window, WM_CHAR, c, 1);
   Pump();
+}
+
+void TypeOver(const vcl::TControl& control, const std::string& text) {
+  const HWND window = ControlHandle(control);
+  if (!Focus(window)) return;
+  // What the edit box does for Ctrl+A.
+  SendMessageW(window, EM_SETSEL, 0, -1);
+  Type(control, text);
 }
 
 void Press(const vcl::TControl& control, Key key) {
@@ -494,7 +507,8 @@ ShownFont FontShown(const vcl::TControl& control) {
   LOGFONTW asked = {};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof asked, &asked);
   // A negative height asks for the em height in pixels, as a font's pixel size is given.
-  const LONG em = asked.lfHeight < 0 ? -asked.lfHeight : metrics.tmHeight - metrics.tmInternalLeading;
+  const LONG em =
+      asked.lfHeight < 0 ? -asked.lfHeight : metrics.tmHeight - metrics.tmInternalLeading;
   return {Utf16ToUtf8(face), static_cast<int>(std::lround(em / ScaleOf(window))),
           metrics.tmWeight >= FW_BOLD};
 }
@@ -514,7 +528,35 @@ void WhenModalOpens(std::function<void(ModalWindow&)> act) {
   });
 }
 
-bool ModalOpen() { return FindModalBox() != nullptr; }
+// A box, or else a form shown modally: the one visible window of the thread that takes
+// input while another visible one does not.
+HWND FindModalWindow() {
+  if (const HWND box = FindModalBox()) return box;
+  struct Search {
+    HWND enabled = nullptr;
+    int enabledCount = 0;
+    bool anyDisabled = false;
+  } search;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& found = *reinterpret_cast<Search*>(data);
+        if (!IsWindowVisible(window) || GetAncestor(window, GA_ROOT) != window) return TRUE;
+        if (IsWindowEnabled(window)) {
+          found.enabled = window;
+          ++found.enabledCount;
+        } else {
+          found.anyDisabled = true;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.anyDisabled && search.enabledCount == 1 ? search.enabled : nullptr;
+}
+
+bool ModalOpen() { return FindModalWindow() != nullptr; }
+
+std::uintptr_t OpenModalId() { return reinterpret_cast<std::uintptr_t>(FindModalWindow()); }
 
 void RequestCloseFromOutside(CloseRequest) {
   // What the console's close and the session's end do: a close request to the main form.

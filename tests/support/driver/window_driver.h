@@ -53,6 +53,13 @@ bool StaysOnTop(const vcl::TForm& form);
 std::uintptr_t NativeWindowId(const vcl::TForm& form);
 // Whether the user can resize the window by its frame.
 bool Resizable(const vcl::TForm& form);
+// The buttons the window's frame offers.
+struct FrameButtons {
+  bool close = false;
+  bool minimise = false;
+  bool maximise = false;
+};
+FrameButtons FrameButtonsOf(const vcl::TForm& form);
 // The client area's size as the window system has it, in the layout's pixels.
 Area ShownClientSize(const vcl::TForm& form);
 // The part of the screen that a form's first placement centres it in.
@@ -70,6 +77,8 @@ void Click(const vcl::TControl& control, Mouse button = Mouse::Left, int x = -1,
 // Gives the control the keyboard, as a click on it would, and types `text` or presses `key`.
 void Type(const vcl::TControl& control, const std::string& text);
 void Press(const vcl::TControl& control, Key key);
+// Types `text` over the whole of an edit box's text, as a user selecting all of it first.
+void TypeOver(const vcl::TControl& control, const std::string& text);
 
 // --- Pixels -----------------------------------------------------------------------------------
 
@@ -162,12 +171,16 @@ class ModalWindow {
 void WhenModalOpens(std::function<void(ModalWindow&)> act);
 // Whether a modal window (a box or a modally shown form) is open now.
 bool ModalOpen();
+// The window system's id of the modal window open now (the topmost, when one opened over
+// another), or 0; another window has another id.
+std::uintptr_t OpenModalId();
 
 // --- The session -------------------------------------------------------------------------------
 
 // A close request from outside the windows, to the main form: from a service manager or at
 // the end of the user's session (SIGTERM on Linux), or from the terminal that started the
-// program (SIGHUP); on Windows both come as the console's close. Handled in the loop.
+// program (SIGHUP); on Windows both come as the console's close. Handled in the loop; may
+// be asked from any thread.
 enum class CloseRequest { Terminate, Hangup };
 void RequestCloseFromOutside(CloseRequest request = CloseRequest::Terminate);
 

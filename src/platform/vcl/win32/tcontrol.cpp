@@ -15,8 +15,8 @@ namespace {
 
 // Every control answers a screen reader's request for its object itself, so the name and
 // value the program gave it are read, whatever the control's class.
-LRESULT CALLBACK AnswerScreenReaders(HWND window, UINT msg, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK AnswerScreenReaders(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR data) {
   if (msg == WM_GETOBJECT) {
     const auto* control = reinterpret_cast<const TControl::Impl*>(data);
     if (const LRESULT answer = win32::AnswerGetObject(window, wParam, lParam, control->spoken)) {
