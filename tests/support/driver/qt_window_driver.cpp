@@ -8,6 +8,8 @@
 #include <QColorDialog>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPointer>
@@ -212,10 +214,23 @@ void Type(const vcl::TControl& control, const std::string& text) {
   QTest::keyClicks(widget, QString::fromStdString(text));
 }
 
+void GiveFocus(const vcl::TControl& control) { vcl::NativeWidget(control)->setFocus(); }
+
+std::uintptr_t FocusedId() { return reinterpret_cast<std::uintptr_t>(QApplication::focusWidget()); }
+
+std::uintptr_t ControlId(const vcl::TControl& control) {
+  return reinterpret_cast<std::uintptr_t>(vcl::NativeWidget(control));
+}
+
+void PressOnFocused(Key key) {
+  if (QWidget* focused = QApplication::focusWidget()) QTest::keyClick(focused, QtKey(key));
+}
+
 void TypeOver(const vcl::TControl& control, const std::string& text) {
   QWidget* widget = vcl::NativeWidget(control);
   widget->setFocus();
   QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(widget, Qt::Key_Delete);
   QTest::keyClicks(widget, QString::fromStdString(text));
 }
 
@@ -241,6 +256,56 @@ std::uint32_t ShownPixel(const vcl::TForm& form, int x, int y) {
   const QImage shown = vcl::NativeWidget(form)->grab().toImage();
   const qreal ratio = shown.devicePixelRatio();
   return Rgb(shown.pixel(qRound(x * ratio), qRound(y * ratio)));
+}
+
+namespace {
+
+Picture FromImage(const QImage& image) {
+  const qreal ratio = image.devicePixelRatio();
+  Picture picture;
+  picture.width = qRound(image.width() / ratio);
+  picture.height = qRound(image.height() / ratio);
+  picture.pixels.reserve(static_cast<std::size_t>(picture.width * picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels.push_back(Rgb(image.pixel(qRound(x * ratio), qRound(y * ratio))));
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+Picture PictureOf(const vcl::TForm& form) {
+  return FromImage(vcl::NativeWidget(form)->grab().toImage());
+}
+
+Picture PictureOf(const vcl::TControl& control) {
+  return FromImage(vcl::NativeWidget(control)->grab().toImage());
+}
+
+Picture PictureFile(const std::string& path) {
+  return FromImage(QImage(QString::fromStdString(path)));
+}
+
+Picture ApplicationIconAt(int size) {
+  return FromImage(QApplication::windowIcon().pixmap(size, size).toImage());
+}
+
+std::vector<int> ApplicationIconSizes() {
+  std::vector<int> sizes;
+  for (const QSize& size : QApplication::windowIcon().availableSizes()) {
+    if (size.width() == size.height()) sizes.push_back(size.width());
+  }
+  return sizes;
+}
+
+bool SavePicture(const Picture& picture, const std::filesystem::path& file) {
+  QImage image(picture.width, picture.height, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) image.setPixel(x, y, 0xFF000000u | picture.Pixel(x, y));
+  }
+  return image.save(QString::fromStdString(file.string()), "PNG");
 }
 
 Area ImageSize(const vcl::TForm& form) {

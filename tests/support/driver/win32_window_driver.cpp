@@ -366,11 +366,30 @@ void Type(const vcl::TControl& control, const std::string& text) {
   Pump();
 }
 
+void GiveFocus(const vcl::TControl& control) { Focus(ControlHandle(control)); }
+
+std::uintptr_t FocusedId() { return reinterpret_cast<std::uintptr_t>(GetFocus()); }
+
+std::uintptr_t ControlId(const vcl::TControl& control) {
+  return reinterpret_cast<std::uintptr_t>(ControlHandle(control));
+}
+
+void PressOnFocused(Key key) {
+  const HWND focused = GetFocus();
+  if (focused == nullptr) return;
+  PostMessageW(focused, WM_KEYDOWN, VirtualKey(key), 1);
+  PostMessageW(focused, WM_KEYUP, VirtualKey(key), 0xC0000001);
+  Pump();
+}
+
 void TypeOver(const vcl::TControl& control, const std::string& text) {
   const HWND window = ControlHandle(control);
   if (!Focus(window)) return;
-  // What the edit box does for Ctrl+A.
+  // What the edit box does for Ctrl+A, then the Delete key.
   SendMessageW(window, EM_SETSEL, 0, -1);
+  PostMessageW(window, WM_KEYDOWN, VK_DELETE, 1);
+  PostMessageW(window, WM_KEYUP, VK_DELETE, 0xC0000001);
+  Pump();
   Type(control, text);
 }
 
@@ -408,6 +427,153 @@ std::uint32_t ShownPixel(const vcl::TForm& form, int x, int y) {
   }
   return RenderedPixel(shown, at);
 }
+
+namespace {
+
+// A 32-bit top-down bitmap to draw into, read back pixel by pixel.
+class Canvas {
+ public:
+  Canvas(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ =
+        CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    previous_ = SelectObject(dc_, bitmap_);
+  }
+  ~Canvas() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  HDC Dc() const { return dc_; }
+  std::uint32_t At(int x, int y) const {
+    GdiFlush();
+    return bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                 static_cast<std::size_t>(x)] &
+           0xFFFFFFu;
+  }
+  // Client pixels of `scale` device pixels each.
+  Picture ToPicture(double scale) const {
+    Picture picture;
+    picture.width = static_cast<int>(std::lround(width_ / scale));
+    picture.height = static_cast<int>(std::lround(height_ / scale));
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        picture.pixels.push_back(
+            At(std::min(static_cast<int>(std::lround(x * scale)), width_ - 1),
+               std::min(static_cast<int>(std::lround(y * scale)), height_ - 1)));
+      }
+    }
+    return picture;
+  }
+
+ private:
+  int width_;
+  int height_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ previous_;
+  std::uint32_t* bits_ = nullptr;
+};
+
+void PrintClient(HWND window, HDC dc) {
+  SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+}
+
+// The window and every visible window inside it, each drawn where it stands, the inner ones
+// over the outer.
+Picture Compose(HWND root) {
+  RECT client;
+  GetClientRect(root, &client);
+  Canvas whole(client.right, client.bottom);
+  PrintClient(root, whole.Dc());
+  struct Context {
+    HWND root;
+    const Canvas* whole;
+  } context{root, &whole};
+  EnumChildWindows(
+      root,
+      [](HWND child, LPARAM data) -> BOOL {
+        const auto& into = *reinterpret_cast<const Context*>(data);
+        if (!IsWindowVisible(child)) return TRUE;
+        RECT area;
+        GetClientRect(child, &area);
+        POINT at{0, 0};
+        MapWindowPoints(child, into.root, &at, 1);
+        Canvas part(area.right, area.bottom);
+        PrintClient(child, part.Dc());
+        BitBlt(into.whole->Dc(), at.x, at.y, area.right, area.bottom, part.Dc(), 0, 0, SRCCOPY);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&context));
+  return whole.ToPicture(ScaleOf(root));
+}
+
+Picture IconPicture(HICON icon, int size) {
+  Canvas canvas(size, size);
+  DrawIconEx(canvas.Dc(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+  return canvas.ToPicture(1.0);
+}
+
+}  // namespace
+
+Picture PictureOf(const vcl::TForm& form) { return Compose(FormHandle(form)); }
+
+Picture PictureOf(const vcl::TControl& control) { return Compose(ControlHandle(control)); }
+
+Picture ApplicationIconAt(int size) {
+  // The program's icon is its first icon resource.
+  const auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1),
+                                                  IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  if (icon == nullptr) return {};
+  Picture picture = IconPicture(icon, size);
+  DestroyIcon(icon);
+  return picture;
+}
+
+Picture PictureFile(const std::string& path) {
+  // The program's own pictures are its resources; of those it loads only its icon.
+  if (path.starts_with(":/")) return ApplicationIconAt(32);
+  const auto icon = static_cast<HICON>(LoadImageW(
+      nullptr, vcl::win32::Wide(path).c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+  if (icon == nullptr) return {};
+  ICONINFO info = {};
+  GetIconInfo(icon, &info);
+  BITMAP mask = {};
+  GetObjectW(info.hbmMask, sizeof mask, &mask);
+  DeleteObject(info.hbmMask);
+  DeleteObject(info.hbmColor);
+  Picture picture = IconPicture(icon, mask.bmWidth);
+  DestroyIcon(icon);
+  return picture;
+}
+
+std::vector<int> ApplicationIconSizes() {
+  // The icon group's directory: a 6-byte header, then 14 bytes for each picture, whose first
+  // byte is its width (0 for 256).
+  const HMODULE program = GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));
+  if (found == nullptr) return {};
+  const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(program, found)));
+  const int count = directory[4] | (directory[5] << 8);
+  std::vector<int> sizes;
+  for (int i = 0; i < count; ++i) {
+    const int width = directory[6 + 14 * i];
+    sizes.push_back(width == 0 ? 256 : width);
+  }
+  return sizes;
+}
+
+bool SavePicture(const Picture&, const std::filesystem::path&) { return false; }
 
 Area ImageSize(const vcl::TForm& form) {
   const vcl::FormWindow& window = vcl::FormWindow::Of(form);

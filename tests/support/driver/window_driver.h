@@ -77,7 +77,16 @@ void Click(const vcl::TControl& control, Mouse button = Mouse::Left, int x = -1,
 // Gives the control the keyboard, as a click on it would, and types `text` or presses `key`.
 void Type(const vcl::TControl& control, const std::string& text);
 void Press(const vcl::TControl& control, Key key);
-// Types `text` over the whole of an edit box's text, as a user selecting all of it first.
+// Gives the control the keyboard, as a click on it would.
+void GiveFocus(const vcl::TControl& control);
+// The window system's id of the control that has the keyboard (0 for none), and of a
+// control, to compare with it.
+std::uintptr_t FocusedId();
+std::uintptr_t ControlId(const vcl::TControl& control);
+// A key pressed wherever the keyboard is now.
+void PressOnFocused(Key key);
+// Types `text` over the whole of an edit box's text, as a user selecting all of it and
+// deleting it first.
 void TypeOver(const vcl::TControl& control, const std::string& text);
 
 // --- Pixels -----------------------------------------------------------------------------------
@@ -92,6 +101,31 @@ Area ImageSize(const vcl::TForm& form);
 double DeviceScale(const vcl::TForm& form);
 // Whether this run asked the window system for twice the size (a high-DPI screen).
 bool RunAtTwiceTheSize();
+
+// A picture of what a window or control shows, kept after it has gone: its client pixels
+// (0xRRGGBB) row by row, each as the device pixel at its top left shows it.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t Pixel(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+  bool operator==(const Picture&) const = default;
+};
+// What the window shows now, its controls included.
+Picture PictureOf(const vcl::TForm& form);
+Picture PictureOf(const vcl::TControl& control);
+// A picture the program loads by this path, as the backend loads it (":/..." for the
+// program's own pictures).
+Picture PictureFile(const std::string& path);
+// The program's icon as the window system shows it at `size` pixels, and the sizes it
+// offers the window system.
+Picture ApplicationIconAt(int size);
+std::vector<int> ApplicationIconSizes();
+// Writes the picture as a PNG file where the backend has a writer for it; false elsewhere.
+bool SavePicture(const Picture& picture, const std::filesystem::path& file);
 
 // A picture file of `size` x `size` pixels all in `rgb` (0xRRGGBB), in a format the backend's
 // pictures come in, written into `folder`; returns its path.
