@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/vcl/accessibility.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/winuser/winuser.h"
 #include "settings/application_icon.h"
@@ -148,6 +149,13 @@ void TForm2::LayOut() {
 
   Button1.SetBounds(265, 472, 64, 25);
   Button1.SetCaption("OK");
+
+  // The boxes' captions are labels beside them; a screen reader says these names instead.
+  vcl::SetAccessibleName(Edit1, "Calibration: 0 dB reference, in dB");
+  vcl::SetAccessibleName(Edit2, "Decay Rate");
+  vcl::SetAccessibleName(passwordbox, "Password to unlock");
+  vcl::SetAccessibleName(Abar, "Left bar colour");
+  vcl::SetAccessibleName(Bbar, "Right bar colour");
 }
 
 void TForm2::OpenSettings() {

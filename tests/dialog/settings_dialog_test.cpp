@@ -405,6 +405,27 @@ TEST_F(SettingsDialogTest, TypedCalibrationAndDecayActAtTheNextBufferUntilTheClo
   EXPECT_TRUE(registry_.WrittenNames().empty());
 }
 
+// Escape, from a box being typed in or from a check box, leaves the dialog as its close box
+// does: typing undone, nothing saved.
+TEST_F(SettingsDialogTest, EscapeLeavesAsTheCloseBoxDoes) {
+  registry_.Preset(kKey, "cal", MakeStringValue("-6"));
+  Start();
+  for (vcl::TControl* focused :
+       std::initializer_list<vcl::TControl*>{&dialog_->Edit1, &dialog_->CheckBox2}) {
+    Open([&] {
+      Type(dialog_->Edit1, "-18");
+      ClickMark(dialog_->CheckBox2);
+      Native(*focused)->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog_->Edit1.Text(), "-6");
+    EXPECT_EQ(settings_.cal, "-6");
+    EXPECT_FALSE(settings_.OnTop);
+  }
+  EXPECT_TRUE(registry_.WrittenNames().empty());
+  EXPECT_EQ(meter_.stackings, (std::vector<bool>{false, false}));
+}
+
 TEST_F(SettingsDialogTest, OkWhileLockedSavesTheValuesUnchangedAndLocked) {
   registry_.Preset(kKey, "Locked", MakeDwordValue(1));
   registry_.Preset(kKey, "cal", MakeStringValue("-3"));

@@ -35,6 +35,8 @@ XVFB_PID=""
 METER_PID=""
 METER_STATUS=""
 METER_LOG=""
+# Further variables for the meter, such as a bus to join, set by the sourcing script.
+METER_EXTRA_ENV=()
 SETTINGS_FILE=""
 PULSE_DIR=""
 DISPLAY_NUMBER=""
@@ -155,7 +157,7 @@ meter_environment() {
   METER_ENV=(env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u SESSION_MANAGER
     DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb HOME="$SESSION_DIR/home"
     XDG_CONFIG_HOME="$SESSION_DIR/config" XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
-    LC_ALL=C.UTF-8 SONABAR_TRACE_READINGS=1 "${vars[@]}")
+    LC_ALL=C.UTF-8 SONABAR_TRACE_READINGS=1 "${vars[@]}" "${METER_EXTRA_ENV[@]}")
 }
 
 meter_start() {
