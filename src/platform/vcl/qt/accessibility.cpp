@@ -171,11 +171,9 @@ void AnnounceChange(QWidget* widget) {
 }  // namespace
 
 void UseAccessibleForms() {
-  static const bool installed = [] {
-    QAccessible::installFactory(SonabarFactory);
-    return true;
-  }();
-  (void)installed;
+  // Every time: the toolkit forgets its factories when its application object goes, and a
+  // factory already known is not added twice.
+  QAccessible::installFactory(SonabarFactory);
 }
 
 void SetAccessibleName(TControl& control, const std::string& name) {

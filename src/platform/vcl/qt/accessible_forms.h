@@ -4,7 +4,7 @@
 namespace vcl {
 
 // Makes the forms readable as windows (the main form) and dialogs (every other form), and
-// the controls given a value readable as texts. Calling it again does nothing.
+// the controls given a value readable as texts. Calling it again changes nothing.
 void UseAccessibleForms();
 
 }  // namespace vcl

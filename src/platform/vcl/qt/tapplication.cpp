@@ -17,6 +17,7 @@
 
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/qt/close_signals.h"
+#include "platform/vcl/qt/display_connection.h"
 #include "platform/vcl/qt/font_faces.h"
 #include "platform/vcl/qt/image_file.h"
 #include "platform/vcl/qt/modal_loops.h"
@@ -82,7 +83,7 @@ void TApplication::Initialize() {
     // Qt's own poll loop rather than GLib's: nothing here needs GLib's main context, and
     // Qt's loop does less on each of the forty wake-ups a second and keeps fewer pages.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
-    impl_->ownedToolkit = std::make_unique<QApplication>(g_argc, g_argv);
+    impl_->ownedToolkit = ConnectToDisplay(g_argc, g_argv);
   }
   // The main form decides when the program ends, not the last window to close.
   QApplication::setQuitOnLastWindowClosed(false);
