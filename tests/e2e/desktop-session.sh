@@ -35,8 +35,10 @@ XVFB_PID=""
 METER_PID=""
 METER_STATUS=""
 METER_LOG=""
-# Further variables for the meter, such as a bus to join, set by the sourcing script.
+# Further variables for the meter, such as a bus to join, and variables it must not have
+# (names), set by the sourcing script.
 METER_EXTRA_ENV=()
+METER_UNSET_ENV=()
 SETTINGS_FILE=""
 PULSE_DIR=""
 DISPLAY_NUMBER=""
@@ -154,10 +156,17 @@ meter_environment() {
     vars+=("ASAN_OPTIONS=$ASAN_OPTIONS:strict_string_checks=0"
       "LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$SESSION_HERE/lsan-suppressions.txt:print_suppressions=0")
   fi
-  METER_ENV=(env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u SESSION_MANAGER
-    DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb HOME="$SESSION_DIR/home"
+  local settings=(DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb HOME="$SESSION_DIR/home"
     XDG_CONFIG_HOME="$SESSION_DIR/config" XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
     LC_ALL=C.UTF-8 SONABAR_TRACE_READINGS=1 "${vars[@]}" "${METER_EXTRA_ENV[@]}")
+  # Those the sourcing script wants unset are left out (env takes its -u options first).
+  local unsets=() kept=() setting
+  for setting in "${METER_UNSET_ENV[@]}"; do unsets+=(-u "$setting"); done
+  for setting in "${settings[@]}"; do
+    [[ " ${METER_UNSET_ENV[*]} " == *" ${setting%%=*} "* ]] || kept+=("$setting")
+  done
+  METER_ENV=(env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u SESSION_MANAGER
+    "${unsets[@]}" "${kept[@]}")
 }
 
 meter_start() {

@@ -215,6 +215,9 @@ void TForm::Show() {
     if (impl_->position == poScreenCenter) impl_->CentreOnScreen(Width(), Height());
   }
   impl_->widget->show();
+  // Where the window system neither places windows nor need activate a new one (Wayland),
+  // being shown is the window's first activation.
+  if (!WindowsPlaceable()) HandleActivation();
 }
 
 void TForm::Hide() { impl_->widget->hide(); }
