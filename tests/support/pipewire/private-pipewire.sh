@@ -88,7 +88,15 @@ server_env() {
 
 write_config() {
   local dir=$1 config=$1/home/.config/pipewire
-  mkdir -p "$config/pipewire-pulse.conf.d"
+  mkdir -p "$config/pipewire-pulse.conf.d" "$config/pipewire.conf.d"
+  # The graph runs at the tone's and the meter's rate: resampled, a tone that breaks off on a
+  # loaded machine rings above its own level for a buffer, which would read as a fault.
+  cat >"$config/pipewire.conf.d/sonabar.conf" <<EOF
+context.properties = {
+    default.clock.rate = $RATE
+    default.clock.allowed-rates = [ $RATE ]
+}
+EOF
   cat >"$config/pipewire-pulse.conf.d/sonabar.conf" <<EOF
 pulse.properties = {
     server.address = [ "unix:$dir/native" ]
