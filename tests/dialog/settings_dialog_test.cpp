@@ -259,6 +259,10 @@ TEST_F(SettingsDialogTest, FirstOpeningShowsTheStoredSettingsAndTheIcon) {
   UseApplicationIcon();
   EXPECT_EQ(QApplication::windowIcon().pixmap(32, 32).toImage().pixel(10, 20), icon.pixel(10, 20))
       << "every window shows the same icon";
+  // Offered in the sizes a desktop shows, each drawn for its size.
+  for (const int size : {16, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(QApplication::windowIcon().availableSizes().contains(QSize(size, size))) << size;
+  }
   // The swatches show the stored colours (red, blue).
   EXPECT_EQ(shown.pixel(7 + 148, 96 + 333), 0xFFFF0000u);
   EXPECT_EQ(shown.pixel(7 + 164, 96 + 333), 0xFF0000FFu);

@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QFont>
 #include <QIcon>
@@ -114,8 +116,22 @@ void TApplication::SetTitle(const std::string& title) { impl_->title = title; }
 
 void TApplication::SetIcon(const std::string& imagePath) {
   Initialize();
-  const QImage image = ReadImageFile(QString::fromStdString(imagePath));
-  if (!image.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+  // The same picture drawn for other sizes, beside it as <name>-<size>.<suffix>: the desktop
+  // takes the size it shows (a title bar, a task switcher) rather than a scaled one.
+  const QFileInfo file(QString::fromStdString(imagePath));
+  QIcon icon;
+  const QStringList sized = QDir(file.path()).entryList(
+      {file.completeBaseName() + QStringLiteral("-*.") + file.suffix()}, QDir::Files);
+  for (const QString& name : sized) {
+    const QImage image = ReadImageFile(file.dir().filePath(name));
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  if (icon.isNull()) {
+    const QImage image = ReadImageFile(file.filePath());
+    if (image.isNull()) return;
+    icon.addPixmap(QPixmap::fromImage(image));
+  }
+  QApplication::setWindowIcon(icon);
 }
 
 TForm* TApplication::MainForm() const { return impl_->mainForm; }
