@@ -3,7 +3,9 @@
 #include <exception>
 #include <string>
 
+#include "metering/number_text.h"
 #include "platform/vcl/accessibility.h"
+#include "platform/vcl/decimal_separator.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/winuser/winuser.h"
 #include "settings/application_icon.h"
@@ -170,7 +172,8 @@ void TForm2::OpenSettings() {
 }
 
 void TForm2::WriteStoredTexts() {
-  Edit1.SetText(parts_.settings.cal);
+  // A calibration saved under another locale's separator, in this one's notation.
+  Edit1.SetText(sonabar::InLocalNotation(parts_.settings.cal, vcl::DecimalSeparator()));
   Edit2.SetText(parts_.settings.decay);
 }
 

@@ -22,6 +22,7 @@
 
 #include "metering/metering_cycle.h"
 #include "platform/registry/memory_registry_backend.h"
+#include "platform/vcl/decimal_separator.h"
 #include "platform/vcl/qt/native.h"
 #include "platform/vcl/tform.h"
 #include "settings/application_icon.h"
@@ -428,6 +429,26 @@ TEST_F(SettingsDialogTest, EscapeLeavesAsTheCloseBoxDoes) {
   }
   EXPECT_TRUE(registry_.WrittenNames().empty());
   EXPECT_EQ(meter_.stackings, (std::vector<bool>{false, false}));
+}
+
+// A calibration saved under a decimal comma, read where the separator is a point: shown and
+// used as "-6.5", while the stored text stays as it was until "OK".
+TEST_F(SettingsDialogTest, ACalibrationSavedUnderAnotherSeparatorIsShownInThisOne) {
+  registry_.Preset(kKey, "cal", MakeStringValue("-6,5"));
+  Start();
+  ASSERT_EQ(vcl::DecimalSeparator(), '.');
+  DialogCycleBoxes withoutDialog;
+  withoutDialog.UseStoredTexts(&settings_);
+  EXPECT_EQ(withoutDialog.CalibrationText(), "-6.5") << "before the dialog is made";
+  Open([&] {
+    EXPECT_EQ(dialog_->Edit1.Text(), "-6.5");
+    RunBuffer();
+    EXPECT_EQ(dialog_->Edit1.Color(), vcl::clWindow);
+    EXPECT_DOUBLE_EQ(state_.LevelL, 6.5);
+    CloseBox();
+  });
+  EXPECT_EQ(settings_.cal, "-6,5");
+  EXPECT_TRUE(registry_.WrittenNames().empty());
 }
 
 TEST_F(SettingsDialogTest, OkWhileLockedSavesTheValuesUnchangedAndLocked) {

@@ -4,8 +4,8 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
@@ -120,8 +120,10 @@ void TApplication::SetIcon(const std::string& imagePath) {
   // takes the size it shows (a title bar, a task switcher) rather than a scaled one.
   const QFileInfo file(QString::fromStdString(imagePath));
   QIcon icon;
-  const QStringList sized = QDir(file.path()).entryList(
-      {file.completeBaseName() + QStringLiteral("-*.") + file.suffix()}, QDir::Files);
+  const QStringList sized =
+      QDir(file.path())
+          .entryList({file.completeBaseName() + QStringLiteral("-*.") + file.suffix()},
+                     QDir::Files);
   for (const QString& name : sized) {
     const QImage image = ReadImageFile(file.dir().filePath(name));
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
