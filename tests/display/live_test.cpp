@@ -203,6 +203,27 @@ TEST_F(LiveTest, LampHoldButtonAndTheResetClick) {
   EXPECT_EQ(state_.HoldL, 7);
 }
 
+// Hold looks like a button when the pointer is nowhere near it: a raised edge around its
+// caption while up, and a different, pressed look while down.
+TEST_F(LiveTest, HoldLooksLikeAButtonUpAndPressedDown) {
+  ShowAndSettle();
+  QWidget* hold = vcl::NativeWidget(Display().Hold);
+  const QImage up = hold->grab().toImage();
+  // Beside the caption, inside where an edge would be.
+  const QRgb face = up.pixel(3, up.height() / 2);
+  int edge = 0;
+  for (int x = 0; x < up.width(); ++x) {
+    if (up.pixel(x, 0) != face) ++edge;
+    if (up.pixel(x, up.height() - 1) != face) ++edge;
+  }
+  EXPECT_GT(edge, up.width()) << "no edge drawn around the button while up";
+  QTest::mouseClick(hold, Qt::LeftButton);
+  QTest::mouseMove(vcl::NativeWidget(Form()), QPoint(110, 200));
+  const QImage down = hold->grab().toImage();
+  EXPECT_NE(down, up) << "down looks as up";
+  QTest::mouseClick(hold, Qt::LeftButton);
+}
+
 // The cycle's buffers, one at a time, with contents the test chooses.
 class ChosenBuffers final : public CycleBuffers {
  public:
