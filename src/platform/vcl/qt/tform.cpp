@@ -14,11 +14,16 @@
 #include "platform/vcl/qt/display_connection.h"
 #include "platform/vcl/qt/form_widget.h"
 #include "platform/vcl/qt/modal_loops.h"
+#include "platform/vcl/qt/other_copies.h"
 #include "platform/vcl/tapplication.h"
 
 namespace vcl {
 
 namespace {
+
+// How far a window steps aside from another copy's, and how often at most.
+constexpr int kCascadeStep = 24;
+constexpr int kMostCascadeSteps = 8;
 
 Qt::WindowFlags FlagsFor(TFormBorderStyle border, bool stayOnTop) {
   Qt::WindowFlags flags = Qt::Window;
@@ -53,7 +58,21 @@ struct TForm::Impl {
   // title bar can be reached: a stored place may come from a larger or a second screen.
   void MoveTo(QPoint place) {
     askedPlace = place;
-    widget->move(WithinScreens(place));
+    widget->move(ApartFromOtherCopies(WithinScreens(place)));
+  }
+
+  // A second copy of the program started with the same stored place would hide exactly
+  // behind the first: it steps down and to the right, as windows cascade, until it stands
+  // where no window with its caption stands.
+  QPoint ApartFromOtherCopies(QPoint place) const {
+    if (!widget->isVisible()) return place;
+    const QPoint clientOffset = widget->geometry().topLeft() - widget->frameGeometry().topLeft();
+    const QString title = widget->windowTitle();
+    for (int step = 0; step < kMostCascadeSteps; ++step) {
+      if (!OtherWindowAt(*widget, title, place + clientOffset)) break;
+      place += QPoint(kCascadeStep, kCascadeStep);
+    }
+    return place;
   }
 
   QPoint WithinScreens(QPoint place) const {
