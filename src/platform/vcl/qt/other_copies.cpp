@@ -71,9 +71,11 @@ std::vector<xcb_window_t> Titled(xcb_connection_t* connection,
 }  // namespace
 
 bool OtherWindowAt(const QWidget& self, const QString& caption, QPoint clientOrigin) {
-  const auto* x11 =
-      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (x11 == nullptr || caption.isEmpty()) return false;
+  // Only the X11 platform's own connection: another platform (offscreen) may offer the
+  // interface without one.
+  if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr || caption.isEmpty()) return false;
   xcb_connection_t* connection = x11->connection();
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   if (screen == nullptr) return false;
