@@ -3,6 +3,7 @@
 // on a memory registry and the real metering cycle reading its boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "metering/metering_cycle.h"
 #include "platform/registry/memory_registry_backend.h"
+#include "platform/vcl/decimal_separator.h"
 #include "platform/vcl/tform.h"
 #include "settings/application_icon.h"
 #include "settings/dialog_cycle_boxes.h"
@@ -237,6 +239,11 @@ TEST_F(SettingsDialogTest, FirstOpeningShowsTheStoredSettingsAndTheIcon) {
   UseApplicationIcon();
   EXPECT_EQ(vcl_test::ApplicationIconAt(32).Pixel(10, 20), icon.Pixel(10, 20))
       << "every window shows the same icon";
+  // Offered in the sizes a desktop shows, each drawn for its size.
+  const std::vector<int> iconSizes = vcl_test::ApplicationIconSizes();
+  for (const int size : {16, 32, 48, 64, 256}) {
+    EXPECT_NE(std::find(iconSizes.begin(), iconSizes.end(), size), iconSizes.end()) << size;
+  }
   // The swatches show the stored colours (red, blue).
   EXPECT_EQ(shown.Pixel(7 + 148, 96 + 333), 0xFF0000u);
   EXPECT_EQ(shown.Pixel(7 + 164, 96 + 333), 0x0000FFu);
@@ -382,6 +389,46 @@ TEST_F(SettingsDialogTest, TypedCalibrationAndDecayActAtTheNextBufferUntilTheClo
   EXPECT_EQ(dialog_->Edit2.Color(), vcl::clWindow);
   EXPECT_DOUBLE_EQ(state_.LevelL, 6.0);
   EXPECT_EQ(settings_.cal, "-6");
+  EXPECT_TRUE(registry_.WrittenNames().empty());
+}
+
+// Escape, from a box being typed in or from a check box, leaves the dialog as its close box
+// does: typing undone, nothing saved.
+TEST_F(SettingsDialogTest, EscapeLeavesAsTheCloseBoxDoes) {
+  registry_.Preset(kKey, "cal", MakeStringValue("-6"));
+  Start();
+  for (vcl::TControl* focused :
+       std::initializer_list<vcl::TControl*>{&dialog_->Edit1, &dialog_->CheckBox2}) {
+    Open([&] {
+      Type(dialog_->Edit1, "-18");
+      ClickMark(dialog_->CheckBox2);
+      vcl_test::Press(*focused, vcl_test::Key::Escape);
+    });
+    EXPECT_EQ(dialog_->Edit1.Text(), "-6");
+    EXPECT_EQ(settings_.cal, "-6");
+    EXPECT_FALSE(settings_.OnTop);
+  }
+  EXPECT_TRUE(registry_.WrittenNames().empty());
+  EXPECT_EQ(meter_.stackings, (std::vector<bool>{false, false}));
+}
+
+// A calibration saved under a decimal comma, read where the separator is a point: shown and
+// used as "-6.5", while the stored text stays as it was until "OK".
+TEST_F(SettingsDialogTest, ACalibrationSavedUnderAnotherSeparatorIsShownInThisOne) {
+  registry_.Preset(kKey, "cal", MakeStringValue("-6,5"));
+  Start();
+  ASSERT_EQ(vcl::DecimalSeparator(), '.');
+  DialogCycleBoxes withoutDialog;
+  withoutDialog.UseStoredTexts(&settings_);
+  EXPECT_EQ(withoutDialog.CalibrationText(), "-6.5") << "before the dialog is made";
+  Open([&] {
+    EXPECT_EQ(dialog_->Edit1.Text(), "-6.5");
+    RunBuffer();
+    EXPECT_EQ(dialog_->Edit1.Color(), vcl::clWindow);
+    EXPECT_DOUBLE_EQ(state_.LevelL, 6.5);
+    CloseBox();
+  });
+  EXPECT_EQ(settings_.cal, "-6,5");
   EXPECT_TRUE(registry_.WrittenNames().empty());
 }
 

@@ -192,6 +192,26 @@ TEST_F(LiveTest, LampHoldButtonAndTheResetClick) {
   EXPECT_EQ(state_.HoldL, 7);
 }
 
+// Hold looks like a button when the pointer is nowhere near it: a raised edge around its
+// caption while up, and a different, pressed look while down.
+TEST_F(LiveTest, HoldLooksLikeAButtonUpAndPressedDown) {
+  ShowAndSettle();
+  const vcl_test::Picture up = vcl_test::PictureOf(Display().Hold);
+  // Beside the caption, inside where an edge would be.
+  const std::uint32_t face = up.Pixel(3, up.height / 2);
+  int edge = 0;
+  for (int x = 0; x < up.width; ++x) {
+    if (up.Pixel(x, 0) != face) ++edge;
+    if (up.Pixel(x, up.height - 1) != face) ++edge;
+  }
+  EXPECT_GT(edge, up.width) << "no edge drawn around the button while up";
+  Click(Display().Hold);
+  // Away from it again, so that only its state can change its look.
+  vcl_test::Wait(50);
+  EXPECT_NE(vcl_test::PictureOf(Display().Hold), up) << "down looks as up";
+  Click(Display().Hold);
+}
+
 // The cycle's buffers, one at a time, with contents the test chooses.
 class ChosenBuffers final : public CycleBuffers {
  public:
