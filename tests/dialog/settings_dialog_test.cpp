@@ -279,6 +279,35 @@ TEST_F(SettingsDialogTest, TabMovesThroughTheControlsInTheirOrder) {
   EXPECT_EQ(order, expected);
 }
 
+// A screen reader names every control the keyboard reaches: the boxes and swatches by their
+// labels, the rest by their captions.
+TEST_F(SettingsDialogTest, EveryControlTheKeyboardReachesHasItsName) {
+  Start();
+  Open([&] {
+    const struct {
+      const vcl::TControl& control;
+      const char* name;
+    } named[] = {
+        {dialog_->LockSet, "LockSettings"},
+        {dialog_->passwordbox, "Password to unlock"},
+        {dialog_->Edit1, "Calibration: 0 dB reference, in dB"},
+        {dialog_->CheckBox1, "Yellow Segment"},
+        {dialog_->CheckBox2, "Always on top"},
+        {dialog_->CheckBox3, "Peak Hold"},
+        {dialog_->Edit2, "Decay Rate"},
+        {dialog_->RadioButton1, "1 - 7"},
+        {dialog_->RadioButton2, "dB"},
+        {dialog_->Abar, "Left bar colour"},
+        {dialog_->Bbar, "Right bar colour"},
+        {dialog_->Button1, "OK"},
+    };
+    for (const auto& [control, name] : named) {
+      EXPECT_EQ(vcl_test::Spoken(control, vcl_test::Said::Name), name);
+    }
+    CloseBox();
+  });
+}
+
 TEST_F(SettingsDialogTest, CloseBoxForgetsTheScaleChoiceAndAPickedColour) {
   Start();
   ASSERT_FALSE(settings_.dbScale);
