@@ -16,7 +16,9 @@
 #   - CPU seconds per wall-clock second (all threads' run time from /proc/PID/task/*/schedstat,
 #     exact to the nanosecond rather than to the clock tick), those of the X server and of the
 #     sound server's processes while it runs,
-#   - wake-ups per buffer: the process's context switches, all threads, per 1100/44100 s,
+#   - wake-ups per buffer: the times its threads went to sleep and were woken (voluntary
+#     context switches; being preempted by the machine's other work is not counted), per
+#     buffer period of 1100/44100 s,
 #   - its resident memory at the end of the window (VmRSS), its own part (RssAnon) and its
 #     proportional share (Pss),
 #   - in the first round, system calls per buffer over a further window (perf counting
@@ -54,13 +56,13 @@ readonly SYSCALL_SECONDS=5
 
 now_ns() { date +%s%N; }
 
-# Run time in ns and context switches of all threads of PID, summed: "NS SWITCHES".
+# Run time in ns and voluntary context switches of all threads of PID, summed: "NS SWITCHES".
 usage_of() {
   local task ns=0 switches=0 run
   for task in /proc/"$1"/task/*; do
     { read -r run _ <"$task/schedstat"; } 2>/dev/null || continue
     ns=$((ns + run))
-    switches=$((switches + $(awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }' \
+    switches=$((switches + $(awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }' \
       "$task/status" 2>/dev/null || echo 0)))
   done
   echo "$ns $switches"
