@@ -33,7 +33,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/e2e/desktop-session.sh"
-readonly PULSE_LAUNCHER=$PRIVATE_PULSE
 readonly PIPEWIRE_LAUNCHER=$here/../../tests/support/pipewire/private-pipewire.sh
 
 usage="usage: compare-peer.sh PROGRAM [ROUNDS [SECONDS [CONFIGURATION...]]]"

@@ -161,7 +161,7 @@ cmd_start() {
       ready=1
       break
     fi
-    alive "$dir/server.pid" && alive "$dir/pipewire.pid" || break
+    if ! alive "$dir/server.pid" || ! alive "$dir/pipewire.pid"; then break; fi
     sleep 0.1
   done
   if [ -n "$ready" ]; then
