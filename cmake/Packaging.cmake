@@ -6,6 +6,28 @@ include(GNUInstallDirs)
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/sonabar.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# What software centres show of it, with its two pictures.
+install(FILES ${PROJECT_SOURCE_DIR}/data/invalid.halvane.Sonabar.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual page and the changelog compressed as Debian keeps them (gzip -9n: no name or
+# time stamp inside, so a rebuild gives the same bytes); the copyright file as it stands.
+find_program(SONABAR_GZIP gzip REQUIRED)
+set(sonabar_doc_source ${PROJECT_SOURCE_DIR}/data/doc)
+set(sonabar_compressed_docs)
+foreach(doc IN ITEMS sonabar.1 changelog)
+  set(compressed ${CMAKE_BINARY_DIR}/doc/${doc}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+    COMMAND ${SONABAR_GZIP} -9nc ${sonabar_doc_source}/${doc} > ${compressed}
+    DEPENDS ${sonabar_doc_source}/${doc}
+    VERBATIM)
+  list(APPEND sonabar_compressed_docs ${compressed})
+endforeach()
+add_custom_target(sonabar_docs ALL DEPENDS ${sonabar_compressed_docs})
+install(FILES ${CMAKE_BINARY_DIR}/doc/sonabar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz ${sonabar_doc_source}/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sonabar)
 
 # The icons are drawn separately; a tree without them still builds and installs. Whatever is
 # there when the build is configured is installed, each size in its own hicolor folder.

@@ -9,8 +9,11 @@
 #   memfd[-MS]     PulseAudio, memfd shared memory (its default)
 #   posix[-MS]     PulseAudio, POSIX shared memory (memfd off)
 #   socket[-MS]    PulseAudio, no shared memory: the audio travels through the socket
-#   pipewire[-MS]  PipeWire's pulse server (pipewire, wireplumber, pipewire-pulse)
-# Without any: memfd posix socket-20 socket-50 socket-90 pipewire.
+#   pipewire[-MS]  PipeWire's pulse server (pipewire, wireplumber, pipewire-pulse), its graph
+#                  at the tone's 44100 Hz
+#   pipewire48[-MS]  the same with the graph at 48000 Hz, as most users' run: the tone is
+#                  resampled on its way in and the recording on its way out
+# Without any: memfd posix socket-20 socket-50 socket-90 pipewire pipewire48.
 #
 # For each meter and round it measures
 #   - CPU seconds per wall-clock second (all threads' run time from /proc/PID/task/*/schedstat,
@@ -42,7 +45,7 @@ window=${3:-20}
 shift $(($# < 3 ? $# : 3))
 configurations=("$@")
 [ ${#configurations[@]} -gt 0 ] ||
-  configurations=(memfd posix socket-20 socket-50 socket-90 pipewire)
+  configurations=(memfd posix socket-20 socket-50 socket-90 pipewire pipewire48)
 [[ "$rounds" =~ ^[1-9][0-9]*$ && "$window" =~ ^[1-9][0-9]*$ ]] ||
   fail "rounds and seconds are whole numbers"
 floor_program=${FLOOR_PROGRAM:-$(dirname "$program")/../../bench/floor/sonabar_wake_floor}
@@ -180,10 +183,14 @@ run_configuration() {
     memfd | posix) export SONABAR_PULSE_SHM=$transport ;;
     socket) export SONABAR_PULSE_SHM=none ;;
     pipewire) PRIVATE_PULSE=$PIPEWIRE_LAUNCHER ;;
+    pipewire48)
+      PRIVATE_PULSE=$PIPEWIRE_LAUNCHER
+      export SONABAR_PIPEWIRE_RATE=48000
+      ;;
     *) fail "unknown configuration $CONFIGURATION" ;;
   esac
   session_begin
-  if [ "$transport" = pipewire ]; then
+  if [[ "$transport" == pipewire* ]]; then
     SERVER_PIDS=$("$PRIVATE_PULSE" pids "$PULSE_DIR" | paste -sd, -)
   else
     SERVER_PIDS=$(cat "$PULSE_DIR/server.pid")

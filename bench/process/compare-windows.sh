@@ -25,17 +25,15 @@ ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 now_ns() { date +%s%N; }
 
-# The process that runs the program: for Wine, the one Wine names after the .exe (its
-# command line is the Windows path of the program).
+# The process that runs the program: for Wine, the one whose process name Wine sets to the
+# .exe's name (the loader and the "wine" starter that share its command line are named after
+# themselves).
 program_pid() {
   local side=$1
   if [ "$side" = linux ]; then
     echo "$METER_PID"
   else
-    local pid
-    for pid in $(pgrep -f 'sonabar\.exe'); do
-      tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q '^[A-Z]:\\' && { echo "$pid"; return; }
-    done
+    pgrep -x "$(basename "$windows")" | head -n 1
   fi
 }
 

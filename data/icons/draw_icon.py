@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
 """Draws Sonabar's icon: two meter bars on black in a grey frame, 32 x 32 in 16 colours.
 
-Writes hicolor/scalable/apps/sonabar.svg (one square per pixel, so it scales crisply) and
-hicolor/32x32/apps/sonabar.png (a 16-colour palette PNG, pixel for pixel). The other sizes are
-rendered from the SVG with rsvg-convert (Debian package librsvg2-bin):
-
-    for s in 16 48 64 128 256; do
-      rsvg-convert -w $s -h $s hicolor/scalable/apps/sonabar.svg \
-        -o hicolor/${s}x${s}/apps/sonabar.png
-    done
+Writes, all from the same 32 x 32 pixels:
+- sonabar.png, the picture in the settings dialog: a 16-colour palette PNG, pixel for pixel,
+  every pixel opaque;
+- hicolor/<size>/apps/sonabar.png for 16, 32, 48, 64, 128 and 256 pixels, the desktop's and
+  the windows' icons: RGBA, with the frame's corners rounded off into transparency, each size
+  averaged from the 32 x 32 pixels by the area it covers;
+- hicolor/scalable/apps/sonabar.svg, one square per pixel, so it scales crisply.
 
 The Windows program's icon, sonabar.ico, holds the same pictures (icotool, Debian package
 icoutils; the largest stored as PNG):
@@ -49,6 +48,18 @@ BARS = [  # (first column, last column, first lit row, peak mark row)
 ]
 TICK_COLUMNS = (15, 25)
 TICK_ROWS = (4, 8, 12, 16, 20, 24, 27)
+SIZES = (16, 32, 48, 64, 128, 256)
+# The corners left out of the desktop icon, as offsets from each corner: a rounded frame.
+ROUNDED_CORNER = ((0, 0), (1, 0), (0, 1))
+
+
+def transparent(x, y):
+    for dx, dy in ROUNDED_CORNER:
+        for cx, cy in ((dx, dy), (SIZE - 1 - dx, dy), (dx, SIZE - 1 - dy),
+                       (SIZE - 1 - dx, SIZE - 1 - dy)):
+            if (x, y) == (cx, cy):
+                return True
+    return False
 
 
 def draw():
@@ -83,8 +94,11 @@ def write_svg(pixels, path):
     for y, row in enumerate(pixels):
         x = 0
         while x < SIZE:
+            if transparent(x, y):
+                x += 1
+                continue
             run = x
-            while run + 1 < SIZE and row[run + 1] == row[x]:
+            while run + 1 < SIZE and row[run + 1] == row[x] and not transparent(run + 1, y):
                 run += 1
             r, g, b = PALETTE[row[x]]
             rects.append(
@@ -101,11 +115,13 @@ def write_svg(pixels, path):
         out.write("\n</svg>\n")
 
 
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+
 def write_png(pixels, path):
     letters = list(PALETTE)
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
     # 4 bits per pixel, palette colour type.
     header = struct.pack(">IIBBBBB", SIZE, SIZE, 4, 3, 0, 0, 0)
     palette = b"".join(bytes(PALETTE[c]) for c in letters)
@@ -123,13 +139,65 @@ def write_png(pixels, path):
         out.write(chunk(b"IEND", b""))
 
 
+def rgba(pixels, x, y):
+    if transparent(x, y):
+        return (0, 0, 0, 0)
+    return PALETTE[pixels[y][x]] + (255,)
+
+
+def scaled(pixels, size):
+    """Each pixel of SIZE x SIZE averaged over the 32 x 32 pixels it covers, weighted by the
+    area covered and by opacity, so transparent corners do not darken their neighbours."""
+    scale = SIZE / size
+    out = []
+    for ty in range(size):
+        row = []
+        for tx in range(size):
+            top, left = ty * scale, tx * scale
+            sums = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(int(top), min(SIZE, int(-(-(top + scale) // 1)))):
+                hy = min(sy + 1, top + scale) - max(sy, top)
+                for sx in range(int(left), min(SIZE, int(-(-(left + scale) // 1)))):
+                    weight = hy * (min(sx + 1, left + scale) - max(sx, left))
+                    r, g, b, a = rgba(pixels, sx, sy)
+                    sums[0] += r * a * weight
+                    sums[1] += g * a * weight
+                    sums[2] += b * a * weight
+                    sums[3] += a * weight
+            area = scale * scale
+            alpha = sums[3] / area
+            colour = [round(c / sums[3]) if sums[3] else 0 for c in sums[:3]]
+            row.append(tuple(colour) + (round(alpha),))
+        out.append(row)
+    return out
+
+
+def write_rgba_png(rows, path):
+    size = len(rows)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        for pixel in row:
+            raw.extend(pixel)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", header))
+        out.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
+        out.write(chunk(b"IEND", b""))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     pixels = draw()
-    for folder in ("scalable", "32x32"):
-        os.makedirs(os.path.join(here, "hicolor", folder, "apps"), exist_ok=True)
-    write_svg(pixels, os.path.join(here, "hicolor", "scalable", "apps", "sonabar.svg"))
-    write_png(pixels, os.path.join(here, "hicolor", "32x32", "apps", "sonabar.png"))
+    write_png(pixels, os.path.join(here, "sonabar.png"))
+    folder = os.path.join(here, "hicolor", "scalable", "apps")
+    os.makedirs(folder, exist_ok=True)
+    write_svg(pixels, os.path.join(folder, "sonabar.svg"))
+    for size in SIZES:
+        folder = os.path.join(here, "hicolor", f"{size}x{size}", "apps")
+        os.makedirs(folder, exist_ok=True)
+        write_rgba_png(scaled(pixels, size), os.path.join(folder, "sonabar.png"))
 
 
 if __name__ == "__main__":

@@ -1,11 +1,20 @@
 // Sonabar: a stereo peak programme meter for the desktop.
 
+#include <cstdio>
+
+#include "app/command_line.h"
 #include "app/meter_forms.h"
 #include "platform/registry/user_registry.h"
 #include "platform/vcl/tapplication.h"
 #include "settings/application_icon.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+  const sonabar::CommandLineAnswer answer = sonabar::ReadCommandLine(argc, argv);
+  if (!answer.runMeter) {
+    std::fputs(answer.text.c_str(), answer.toStandardError ? stderr : stdout);
+    return answer.exitCode;
+  }
+
   vcl::Application->Initialize();
   vcl::Application->SetTitle("Sonabar");
   UseApplicationIcon();

@@ -269,4 +269,13 @@ std::string ReadoutText(double level, char decimalSeparator) {
   return text;
 }
 
+std::string InLocalNotation(const std::string& text, char decimalSeparator) {
+  if (TextToDouble(text, decimalSeparator)) return text;
+  const char other = decimalSeparator == ',' ? '.' : ',';
+  if (!TextToDouble(text, other)) return text;
+  std::string local = text;
+  std::replace(local.begin(), local.end(), other, decimalSeparator);
+  return TextToDouble(local, decimalSeparator) ? local : text;
+}
+
 }  // namespace sonabar

@@ -16,6 +16,12 @@ namespace sonabar {
 // too small becomes zero.
 std::optional<double> TextToDouble(std::string_view text, char decimalSeparator);
 
+// A stored calibration text as the user's notation writes it: one that does not convert with
+// `decimalSeparator` but does with the other separator ("1,5" saved under a decimal comma, read
+// under a decimal point) comes back with the separator exchanged ("1.5"); every other text comes
+// back as it stands, so the calibration box's own rule still judges it.
+std::string InLocalNotation(const std::string& text, char decimalSeparator);
+
 // Decay text to a signed 32-bit integer: optional leading spaces, optional "+" or "-", then
 // decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X"; nothing after the
 // digits, not even a space. The value must fit.

@@ -1,5 +1,7 @@
 #include "settings/dialog_cycle_boxes.h"
 
+#include "metering/number_text.h"
+#include "platform/vcl/decimal_separator.h"
 #include "platform/vcl/vcl_types.h"
 #include "settings/meter_settings.h"
 #include "settings/settings_dialog.h"
@@ -12,7 +14,10 @@ vcl::TColor MarkFor(bool convertible) { return convertible ? vcl::clWindow : vcl
 
 std::string DialogCycleBoxes::CalibrationText() {
   if (dialog_ != nullptr) return dialog_->Edit1.Text();
-  return stored_ != nullptr ? stored_->cal : " 0";
+  // As the dialog's box would show it: a text saved under another locale's separator, in
+  // this one's notation.
+  return stored_ != nullptr ? sonabar::InLocalNotation(stored_->cal, vcl::DecimalSeparator())
+                            : " 0";
 }
 
 void DialogCycleBoxes::MarkCalibrationBox(bool convertible) {

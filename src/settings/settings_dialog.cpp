@@ -3,6 +3,9 @@
 #include <exception>
 #include <string>
 
+#include "metering/number_text.h"
+#include "platform/vcl/accessibility.h"
+#include "platform/vcl/decimal_separator.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/winuser/winuser.h"
 #include "settings/application_icon.h"
@@ -148,6 +151,13 @@ void TForm2::LayOut() {
 
   Button1.SetBounds(265, 472, 64, 25);
   Button1.SetCaption("OK");
+
+  // The boxes' captions are labels beside them; a screen reader says these names instead.
+  vcl::SetAccessibleName(Edit1, "Calibration: 0 dB reference, in dB");
+  vcl::SetAccessibleName(Edit2, "Decay Rate");
+  vcl::SetAccessibleName(passwordbox, "Password to unlock");
+  vcl::SetAccessibleName(Abar, "Left bar colour");
+  vcl::SetAccessibleName(Bbar, "Right bar colour");
 }
 
 void TForm2::OpenSettings() {
@@ -162,7 +172,8 @@ void TForm2::OpenSettings() {
 }
 
 void TForm2::WriteStoredTexts() {
-  Edit1.SetText(parts_.settings.cal);
+  // A calibration saved under another locale's separator, in this one's notation.
+  Edit1.SetText(sonabar::InLocalNotation(parts_.settings.cal, vcl::DecimalSeparator()));
   Edit2.SetText(parts_.settings.decay);
 }
 

@@ -4,43 +4,36 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QEventLoop>
-#include <QLineEdit>
-#include <QTest>
-#include <QTimer>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/registry/memory_registry_backend.h"
-#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/wavein/scripted_wavein.h"
 #include "settings/settings_store.h"
+#include "support/driver/window_driver.h"
 
 namespace sonabar {
 namespace {
 
 using namespace std::chrono_literals;
+using vcl_test::Click;
+using vcl_test::ModalOpen;
+using vcl_test::Mouse;
 
 // Runs `step` on the GUI thread once the event loop (or a nested one) is running.
 void Soon(std::function<void()> step, std::chrono::milliseconds delay = 50ms) {
-  QTimer::singleShot(delay, qApp, std::move(step));
+  vcl_test::After(static_cast<int>(delay.count()), std::move(step));
 }
 
 // Handles events until `done` holds; false when `limit` passes first.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
+  return vcl_test::WaitFor(done, static_cast<int>(limit.count()));
 }
 
 class MeterFormsTest : public ::testing::Test {
@@ -51,9 +44,20 @@ class MeterFormsTest : public ::testing::Test {
     CreateMeterForms(forms, registry);
   }
 
-  void Press(Qt::MouseButton button) {
-    QWidget* meter = vcl::NativeWidget(*forms.Form1);
-    QTest::mouseClick(meter, button, {}, QPoint(10, 20));
+  void Press(Mouse button) { Click(*forms.Form1, button, 10, 20); }
+
+  // Runs `step` once the dialog a press opened is on the screen, where the user's input
+  // reaches it.
+  void WhenDialogShown(std::function<void()> step) {
+    Soon([this, step = std::move(step)] {
+      if (forms.Form2 == nullptr || !vcl_test::WaitExposed(*forms.Form2)) {
+        ADD_FAILURE() << "the dialog did not open";
+        if (forms.Form2 != nullptr) forms.Form2->Close();
+        forms.Form1->Close();
+        return;
+      }
+      step();
+    });
   }
 
   // A buffer at half of full scale, handed back once the meter has queued its next one.
@@ -100,12 +104,9 @@ TEST_F(MeterFormsWithStoredCalibrationTest, TheStoredCalibrationActsBeforeTheDia
 TEST_F(MeterFormsWithStoredCalibrationTest, APaintWithTheDialogOpenPutsBackTheStoredTexts) {
   std::string calibrationTyped, decayTyped, calibrationAfter, decayAfter, headroom;
   Soon([&] {
-    Soon([&] {
+    WhenDialogShown([&] {
       for (auto [box, text] : {std::pair{&forms.Form2->Edit1, "-6"}, {&forms.Form2->Edit2, "9"}}) {
-        auto* edit = qobject_cast<QLineEdit*>(vcl::NativeWidget(*box));
-        ASSERT_NE(edit, nullptr);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
+        vcl_test::TypeOver(*box, text);
       }
       calibrationTyped = forms.Form2->Edit1.Text();
       decayTyped = forms.Form2->Edit2.Text();
@@ -119,7 +120,7 @@ TEST_F(MeterFormsWithStoredCalibrationTest, APaintWithTheDialogOpenPutsBackTheSt
       forms.Form2->Close();
       Soon([&] { forms.Form1->Close(); });
     });
-    Press(Qt::RightButton);
+    Press(Mouse::Right);
   });
   vcl::Application->Run();
 
@@ -133,29 +134,41 @@ TEST_F(MeterFormsWithStoredCalibrationTest, APaintWithTheDialogOpenPutsBackTheSt
 TEST_F(MeterFormsTest, LeftPressDoesNotOpenTheDialogRightPressDoes) {
   bool dialogOpened = false;
   Soon([&] {
-    Press(Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Press(Mouse::Left);
+    vcl_test::Wait(20);
+    EXPECT_FALSE(ModalOpen());
     Soon([&] {
-      dialogOpened = QApplication::activeModalWidget() == vcl::NativeWidget(*forms.Form2);
+      dialogOpened = forms.Form2 != nullptr && ModalOpen();
       forms.Form2->Close();
       forms.Form1->Close();
     });
-    Press(Qt::RightButton);
+    Press(Mouse::Right);
   });
   vcl::Application->Run();
   EXPECT_TRUE(dialogOpened);
 }
 
+// With the dB scale stored, so that the unit label shows " dB" where a press can land.
+class MeterFormsInDecibelsTest : public MeterFormsTest {
+ protected:
+  void SetUp() override {
+    MeterSettings stored;
+    LoadSettings(stored, registry);
+    stored.dbScale = true;
+    SaveSettings(stored, registry, false, "");
+    MeterFormsTest::SetUp();
+  }
+};
+
 // A right press that lands on one of the meter's controls is that control's: the dialog is
 // neither opened nor even made.
-TEST_F(MeterFormsTest, RightPressOnALabelAReadoutOrHoldLeavesTheDialogClosed) {
+TEST_F(MeterFormsInDecibelsTest, RightPressOnALabelAReadoutOrHoldLeavesTheDialogClosed) {
   // Should a press open the dialog after all, this closes it, so the test goes on to fail.
-  QTimer rescue;
-  QObject::connect(&rescue, &QTimer::timeout, [this] {
-    if (QApplication::activeModalWidget() != nullptr) forms.Form2->Close();
+  auto rescuing = std::make_shared<bool>(true);
+  vcl_test::Every(50, [this, rescuing] {
+    if (*rescuing && ModalOpen()) forms.Form2->Close();
+    return !*rescuing;
   });
-  rescue.start(50);
   Soon([&] {
     const MeterDisplay& face = forms.Form1->Face;
     const struct {
@@ -169,12 +182,12 @@ TEST_F(MeterFormsTest, RightPressOnALabelAReadoutOrHoldLeavesTheDialogClosed) {
         {"Hold", face.Hold},
     };
     for (const auto& press : presses) {
-      QTest::mouseClick(vcl::NativeWidget(press.control), Qt::RightButton);
-      QApplication::processEvents();
+      Click(press.control, Mouse::Right);
+      vcl_test::Wait(20);
       EXPECT_EQ(forms.Form2, nullptr) << press.what;
     }
     EXPECT_FALSE(face.Hold.Down()) << "only the left button works Hold";
-    rescue.stop();
+    *rescuing = false;
     forms.Form1->Close();
   });
   vcl::Application->Run();
@@ -190,14 +203,14 @@ TEST_F(MeterFormsTest, OkWithDbSelectedRelabelsTheRunningMeter) {
   };
   Soon([&] {
     before = captions();
-    Soon([&] {
-      QWidget* dB = vcl::NativeWidget(forms.Form2->RadioButton2);
+    WhenDialogShown([&] {
+      const vcl::TControl& dB = forms.Form2->RadioButton2;
       // The caption is on the left; the option's mark on the right.
-      QTest::mouseClick(dB, Qt::LeftButton, {}, QPoint(dB->width() - 7, dB->height() / 2));
+      Click(dB, Mouse::Left, dB.Width() - 7, dB.Height() / 2);
       ASSERT_TRUE(forms.Form2->RadioButton2.Checked());
-      QTest::mouseClick(vcl::NativeWidget(forms.Form2->Button1), Qt::LeftButton);
+      Click(forms.Form2->Button1);
     });
-    Press(Qt::RightButton);
+    Press(Mouse::Right);
     after = captions();
     forms.Form1->Close();
   });
@@ -210,18 +223,15 @@ TEST_F(MeterFormsTest, OkWithDbSelectedRelabelsTheRunningMeter) {
 TEST_F(MeterFormsTest, CalibrationTypedInTheOpenDialogActsAtTheNextBufferAndOkSavesIt) {
   std::string headroomWhileOpen;
   Soon([&] {
-    Soon([&] {
-      auto* calibration = qobject_cast<QLineEdit*>(vcl::NativeWidget(forms.Form2->Edit1));
-      ASSERT_NE(calibration, nullptr);
-      calibration->selectAll();
-      QTest::keyClicks(calibration, "-18");
+    WhenDialogShown([&] {
+      vcl_test::TypeOver(forms.Form2->Edit1, "-18");
       ReturnHalfScaleBuffer();
       EXPECT_TRUE(WaitUntil([&] { return !forms.Form2->Label14.Caption().empty(); }));
       headroomWhileOpen = forms.Form2->Label14.Caption();
-      QTest::mouseClick(vcl::NativeWidget(forms.Form2->Button1), Qt::LeftButton);
+      Click(forms.Form2->Button1);
       Soon([&] { forms.Form1->Close(); });
     });
-    Press(Qt::RightButton);
+    Press(Mouse::Right);
   });
   vcl::Application->Run();
 

@@ -3,16 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QScreen>
-#include <QTimer>
-#include <QWidget>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,10 +15,10 @@
 #include "modal_box_watch.h"
 #include "platform/registry/memory_registry_backend.h"
 #include "platform/vcl/accessibility.h"
-#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/wavein/scripted_wavein.h"
 #include "settings/settings_store.h"
+#include "support/driver/window_driver.h"
 #include "support/meter/plain_boxes.h"
 #include "support/meter/stereo_buffer.h"
 
@@ -33,6 +28,24 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kKey = "Software\\Halvane\\Sonabar";
+
+// Calls `step` every few milliseconds from whatever loop runs, until the test's run is over.
+class Watch {
+ public:
+  explicit Watch(std::function<void()> step) {
+    vcl_test::Every(5, [alive = alive_, step = std::move(step)] {
+      if (!*alive) return true;
+      step();
+      return false;
+    });
+  }
+  ~Watch() { *alive_ = false; }
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+ private:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
 
 // Keeps what the cycle shows; a hook lets a test act in the middle of a cycle.
 class RecordingDisplay final : public CycleDisplay {
@@ -89,7 +102,7 @@ class MeterWindowTest : public ::testing::Test {
       ASSERT_TRUE(device.WaitForQueued(3, 5s));
       // Let the last buffer's cycle finish before the close request.
       std::this_thread::sleep_for(50ms);
-      std::raise(SIGTERM);
+      vcl_test::RequestCloseFromOutside();
     });
   }
 
@@ -97,15 +110,13 @@ class MeterWindowTest : public ::testing::Test {
   // passed first (the meter is closed all the same).
   bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
     bool held = false;
-    auto* watch = new QTimer(qApp);
     const auto end = std::chrono::steady_clock::now() + limit;
-    QObject::connect(watch, &QTimer::timeout, [&, watch] {
+    vcl_test::Every(5, [&] {
       held = done();
-      if (!held && std::chrono::steady_clock::now() < end) return;
-      watch->stop();
+      if (!held && std::chrono::steady_clock::now() < end) return false;
       form->Close();
+      return true;
     });
-    watch->start(5);
     vcl::Application->Run();
     return held;
   }
@@ -215,24 +226,22 @@ TEST_F(MeterWindowTest, TheWindowsOwnFaceShowsStoredSettingsAndEveryBuffer) {
   std::atomic<bool> painted = false;
   std::atomic<bool> seen = false;
   std::string reading, unitLabel, topLabel;
-  QRgb barPixel = 0;
-  auto* watch = new QTimer(qApp);
-  QObject::connect(watch, &QTimer::timeout, [&] {
+  std::uint32_t barPixel = 0;
+  Watch watch([&] {
     if (boxes.calibration == "-6") painted = true;
     if (seen || form->State.BarL < 100) return;
     reading = form->Face.ReadingL.Caption();
     unitLabel = form->Face.Label12.Caption();
     topLabel = form->Face.Label10.Caption();
-    barPixel = vcl::CanvasImage(*form).pixel(50, form->State.Baseline - 50);
+    barPixel = vcl_test::ImagePixel(*form, 50, form->State.Baseline - 50);
     seen = true;
   });
-  watch->start(5);
   std::thread driver([&] {
     for (int i = 0; i < 500 && !painted; ++i) std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(device.WaitForQueued(3, 5s));
     device.ReturnNextBuffer(Constant(16384, 16384));
     for (int i = 0; i < 500 && !seen; ++i) std::this_thread::sleep_for(10ms);
-    std::raise(SIGTERM);
+    vcl_test::RequestCloseFromOutside();
   });
   vcl::Application->Run();
   driver.join();
@@ -243,22 +252,22 @@ TEST_F(MeterWindowTest, TheWindowsOwnFaceShowsStoredSettingsAndEveryBuffer) {
   EXPECT_EQ(reading, "   0.0") << "-6.02 dBFS read against a -6 dB calibration";
   EXPECT_EQ(topLabel, "  7");
   EXPECT_EQ(unitLabel, "");
-  EXPECT_EQ(barPixel, 0xFFFF8000u) << "the stored left bar colour, 0x0080FF";
+  EXPECT_EQ(barPixel, 0xFF8000u) << "the stored left bar colour, 0x0080FF";
 }
 
 // The meter window's frame, stacking, colour and size as the program gives them to TForm1.
 TEST_F(MeterWindowTest, IsCreatedAFixedStayOnTopDialogWithA120By387ClientArea) {
   CreateMeter();
-  QWidget* window = vcl::NativeWidget(*form);
   EXPECT_EQ(form->FormStyle(), vcl::fsStayOnTop);
-  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+  EXPECT_TRUE(vcl_test::StaysOnTop(*form))
       << "on top from its creation, until the first paint applies the stored choice";
 
   EXPECT_EQ(form->BorderStyle(), vcl::bsDialog);
-  EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the user cannot resize it";
-  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_FALSE(vcl_test::Resizable(*form)) << "the user cannot resize it";
+  const vcl_test::FrameButtons buttons = vcl_test::FrameButtonsOf(*form);
+  EXPECT_TRUE(buttons.close);
+  EXPECT_FALSE(buttons.minimise);
+  EXPECT_FALSE(buttons.maximise);
 
   EXPECT_EQ(form->ClientWidth(), 120);
   EXPECT_EQ(form->ClientHeight(), 387);
@@ -277,44 +286,43 @@ TEST_F(MeterWindowTest, FirstShownCentredThenActivationPlacesItAndMakesIt128Wide
   // the window narrower than designed, which the activation must put right.
   form->SetClientWidth(100);
 
-  QPoint shownAt(-1, -1);
+  vcl_test::Area shownAt{-1, -1};
   int widthWhenShown = 0;
   int activations = 0;
   const auto activate = form->OnActivate;
   form->OnActivate = [&, activate](vcl::TObject* sender) {
     if (activations++ == 0) {
-      shownAt = QPoint(form->Left(), form->Top());
+      shownAt = {form->Left(), form->Top()};
       widthWhenShown = form->Width();
     }
     activate(sender);
   };
-  QRgb margin = 0;
-  QRgb corner = 0;
-  QRect screen;
-  QSize outer, client;
+  std::uint32_t margin = 0;
+  std::uint32_t corner = 0;
+  vcl_test::Area outer, client, screen;
   // The forms go when the program's loop ends: everything is read while it runs.
   const bool settled = RunUntil([&] {
     if (activations == 0 || form->State.Baseline == 0) return false;
-    outer = QSize(form->Width(), form->Height());
-    client = QSize(form->ClientWidth(), form->ClientHeight());
+    outer = {0, 0, form->Width(), form->Height()};
+    client = {0, 0, form->ClientWidth(), form->ClientHeight()};
     // Around the black face, the window's own colour.
-    const QImage& image = vcl::CanvasImage(*form);
-    margin = image.pixel(client.width() - 2, 200);
-    corner = image.pixel(1, 1);
-    screen = QGuiApplication::primaryScreen()->geometry();
+    margin = vcl_test::ImagePixel(*form, client.width - 2, 200);
+    corner = vcl_test::ImagePixel(*form, 1, 1);
+    screen = vcl_test::CentringArea();
     return true;
   });
   ASSERT_TRUE(settled);
 
   EXPECT_EQ(widthWhenShown, 108);
-  EXPECT_EQ(shownAt, QPoint(screen.left() + (screen.width() - widthWhenShown) / 2,
-                            screen.top() + (screen.height() - 412) / 2))
+  EXPECT_EQ(shownAt, (vcl_test::Area{screen.left + (screen.width - widthWhenShown) / 2,
+                                     screen.top + (screen.height - 412) / 2}))
       << "centred on the screen when first shown";
   EXPECT_EQ(activations, 1);
-  EXPECT_EQ(outer, QSize(128, 412)) << "128 wide from the activation on, the height unchanged";
-  EXPECT_EQ(client, QSize(120, 387));
-  EXPECT_EQ(margin, 0xFF808080u) << "clGray";
-  EXPECT_EQ(corner, 0xFF808080u);
+  EXPECT_EQ(outer, (vcl_test::Area{0, 0, 128, 412}))
+      << "128 wide from the activation on, the height unchanged";
+  EXPECT_EQ(client, (vcl_test::Area{0, 0, 120, 387}));
+  EXPECT_EQ(margin, 0x808080u) << "clGray";
+  EXPECT_EQ(corner, 0x808080u);
   MeterSettings saved;
   LoadSettings(saved, registry);
   EXPECT_EQ(saved.left, 40) << "the stored place, taken at the activation and saved again";
@@ -329,8 +337,7 @@ TEST_F(MeterWindowTest, AStalledInputIsShownUntilTheNextBuffer) {
   vcl::Application->CreateForm(form, MeterWindowParts{registry, boxes});
   std::atomic<int> step = 0;
   std::string reading, stalledText, stalledSpoken, resumedText;
-  auto* watch = new QTimer(qApp);
-  QObject::connect(watch, &QTimer::timeout, [&] {
+  Watch watch([&] {
     const std::string shown = form->Face.ReadingL.Caption();
     if (step == 0 && shown.find('.') != std::string::npos) {
       reading = shown;
@@ -344,7 +351,6 @@ TEST_F(MeterWindowTest, AStalledInputIsShownUntilTheNextBuffer) {
       step = 4;
     }
   });
-  watch->start(5);
   std::thread driver([&] {
     ASSERT_TRUE(device.WaitForQueued(3, 5s));
     device.ReturnNextBuffer(Constant(16384, 16384));
@@ -353,7 +359,7 @@ TEST_F(MeterWindowTest, AStalledInputIsShownUntilTheNextBuffer) {
     ASSERT_TRUE(device.WaitForQueued(3, 5s));
     device.ReturnNextBuffer(Constant(8192, 8192));
     for (int i = 0; i < 500 && step < 4; ++i) std::this_thread::sleep_for(10ms);
-    std::raise(SIGTERM);
+    vcl_test::RequestCloseFromOutside();
   });
   vcl::Application->Run();
   driver.join();
@@ -421,15 +427,13 @@ TEST_F(MeterWindowDeathTest, OneBoxPerDeviceFailureAndACloseRequestEndsIt) {
         device.ScriptResult(WaveInCall::AddBuffer, 4, MMSYSERR_ERROR, 3);
         vcl::Application->Initialize();
         std::atomic<int> boxesSeen = 0;
-        auto* watch = new QTimer(qApp);
-        QObject* lastBox = nullptr;
-        QObject::connect(watch, &QTimer::timeout, [&] {
-          QWidget* modal = QApplication::activeModalWidget();
-          if (modal == nullptr || modal == lastBox) return;
-          lastBox = modal;
+        std::uintptr_t lastBox = 0;
+        Watch watch([&] {
+          const std::uintptr_t box = vcl_test::OpenModalId();
+          if (box == 0 || box == lastBox) return;
+          lastBox = box;
           ++boxesSeen;
         });
-        watch->start(5);
         CreateMeter();
         std::thread driver([&] {
           device.WaitForQueued(3, 5s);
@@ -438,7 +442,7 @@ TEST_F(MeterWindowDeathTest, OneBoxPerDeviceFailureAndACloseRequestEndsIt) {
             std::this_thread::sleep_for(200ms);
           }
           std::fprintf(stderr, "boxes seen: %d\n", boxesSeen.load());
-          std::raise(SIGTERM);
+          vcl_test::RequestCloseFromOutside();
         });
         driver.detach();
         vcl::Application->Run();

@@ -1,22 +1,21 @@
-// Answers the next modal box the program shows, as a user would: reads its caption and text,
+// Answers every modal box the program shows, as a user would: reads its caption and text,
 // writes them to standard error ("box: <caption>|<text>") and presses its OK button.
 #pragma once
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 #include <cstdio>
 
+#include "support/driver/window_driver.h"
+
 inline void AnswerModalBoxes() {
-  auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, [] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    std::fprintf(stderr, "box: %s|%s\n", box->windowTitle().toStdString().c_str(),
-                 box->text().toStdString().c_str());
+  vcl_test::WhenModalOpens([](vcl_test::ModalWindow& box) {
+    std::fprintf(stderr, "box: %s|%s\n", box.Caption().c_str(), box.Text().c_str());
     std::fflush(stderr);
-    box->button(QMessageBox::Ok)->click();
+    box.Accept();
+    // The next box, once this one has gone.
+    vcl_test::Every(5, [] {
+      if (vcl_test::ModalOpen()) return false;
+      AnswerModalBoxes();
+      return true;
+    });
   });
-  timer->start(20);
 }

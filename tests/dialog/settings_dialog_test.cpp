@@ -3,26 +3,21 @@
 // on a memory registry and the real metering cycle reading its boxes.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QColorDialog>
-#include <QIcon>
-#include <QImage>
-#include <QMessageBox>
-#include <QPixmap>
-#include <QTest>
-#include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "metering/metering_cycle.h"
 #include "platform/registry/memory_registry_backend.h"
-#include "platform/vcl/qt/native.h"
+#include "platform/vcl/decimal_separator.h"
 #include "platform/vcl/tform.h"
 #include "settings/application_icon.h"
 #include "settings/dialog_cycle_boxes.h"
@@ -33,11 +28,14 @@
 
 namespace {
 
+using vcl_test::Click;
 using vcl_test::Every;
+using vcl_test::Mouse;
 using vcl_test::VclTest;
 
 const std::string kKey = "Software\\Halvane\\Sonabar";
-const QPoint kMeterPress(60, 100);
+constexpr int kMeterPressX = 60;
+constexpr int kMeterPressY = 100;
 
 // The meter window as far as the dialog meets it: its caption, its right-button press, and
 // the stacking that the dialog's SetWindowPos asks of it.
@@ -87,30 +85,12 @@ std::optional<RegistryValue> Stored(MemoryRegistryBackend& registry, const std::
   return registry.ReadValue(kKey, name);
 }
 
-QWidget* Native(const vcl::TControl& control) { return vcl::NativeWidget(control); }
-
 // Check boxes and options carry their caption on the left: click their mark, on the right.
 void ClickMark(const vcl::TControl& control) {
-  QWidget* widget = Native(control);
-  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() - 7, widget->height() / 2));
+  Click(control, Mouse::Left, control.Width() - 7, control.Height() / 2);
 }
 
-void Type(vcl::TEdit& box, const QString& text) {
-  QTest::keyClick(Native(box), Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(Native(box), Qt::Key_Delete);
-  QTest::keyClicks(Native(box), text);
-}
-
-// Runs `act` once with the topmost modal window of type T as soon as it is open.
-template <class T>
-void WhenOpen(std::function<void(T&)> act) {
-  Every(10, [act = std::move(act)] {
-    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (window == nullptr || !window->isVisible()) return false;
-    act(*window);
-    return true;
-  });
-}
+void Type(vcl::TEdit& box, const std::string& text) { vcl_test::TypeOver(box, text); }
 
 class SettingsDialogTest : public VclTest {
  protected:
@@ -121,7 +101,7 @@ class SettingsDialogTest : public VclTest {
       if (button == vcl::mbRight) dialog_->OpenSettings();
     };
     meter_.Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(vcl::NativeWidget(meter_)));
+    EXPECT_TRUE(vcl_test::WaitExposed(meter_));
   }
   ~SettingsDialogTest() override { dialog_.reset(); }
 
@@ -136,47 +116,45 @@ class SettingsDialogTest : public VclTest {
 
   // A right click on the meter opens the dialog; `whileOpen` acts in it and must end it.
   void Open(std::function<void()> whileOpen) {
-    bool ended = false;
-    Every(10, [&, whileOpen = std::move(whileOpen)] {
+    Every(10, [this, whileOpen = std::move(whileOpen)] {
       if (!dialog_->Visible()) return false;
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(vcl::NativeWidget(*dialog_)));
-      // The user lets go of the button that opened the dialog.
-      QTest::mouseRelease(vcl::NativeWidget(meter_), Qt::RightButton, {}, kMeterPress);
+      EXPECT_TRUE(vcl_test::WaitExposed(*dialog_));
       whileOpen();
       return true;
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-      if (ended) return;
+    auto ended = std::make_shared<bool>(false);
+    vcl_test::After(20000, [this, ended] {
+      if (*ended) return;
       ADD_FAILURE() << "the dialog did not close";
       dialog_->SetModalResult(vcl::mrCancel);
     });
-    watchdog.start(20000);
-    QTest::mousePress(vcl::NativeWidget(meter_), Qt::RightButton, {}, kMeterPress);
-    ended = true;
+    // The press opens the dialog, whose loop runs until it closes.
+    Click(meter_, Mouse::Right, kMeterPressX, kMeterPressY);
+    *ended = true;
     EXPECT_FALSE(dialog_->Visible());
   }
 
-  void PressOk() { QTest::mouseClick(Native(dialog_->Button1), Qt::LeftButton); }
-  void CloseBox() { vcl::NativeWidget(*dialog_)->close(); }
+  void PressOk() { Click(dialog_->Button1); }
+  void CloseBox() { vcl_test::PressCloseBox(*dialog_); }
 
-  // Picks `colour` in the colour picker that a click on `swatch` opens; nothing when cancelled.
-  void PickColour(vcl::TPanel& swatch, std::optional<QColor> colour, QColor* openedOn = nullptr) {
-    WhenOpen<QColorDialog>([colour, openedOn](QColorDialog& picker) {
-      if (openedOn != nullptr) *openedOn = picker.currentColor();
+  // Picks `colour` (0x00BBGGRR) in the colour picker that a click on `swatch` opens; nothing
+  // when cancelled.
+  void PickColour(vcl::TPanel& swatch, std::optional<vcl::TColor> colour,
+                  vcl::TColor* openedOn = nullptr) {
+    vcl_test::WhenModalOpens([colour, openedOn](vcl_test::ModalWindow& picker) {
+      if (openedOn != nullptr) *openedOn = picker.CurrentColour();
       if (colour) {
-        picker.setCurrentColor(*colour);
-        picker.accept();
+        picker.ChooseColour(*colour);
+        picker.Accept();
       } else {
-        picker.reject();
+        picker.Reject();
       }
     });
-    QTest::mouseClick(Native(swatch), Qt::LeftButton);
+    Click(swatch);
   }
 
   // Unticks the lock box with `typed` in the password box; whether the lock let go.
-  bool TryUnlock(const QString& typed) {
+  bool TryUnlock(const std::string& typed) {
     Type(dialog_->passwordbox, typed);
     ClickMark(dialog_->LockSet);
     const bool unlocked = !dialog_->LockSet.Checked();
@@ -184,7 +162,7 @@ class SettingsDialogTest : public VclTest {
     EXPECT_EQ(dialog_->Label15.Visible(), !unlocked);
     EXPECT_EQ(dialog_->Panel2.Enabled(), unlocked);
     EXPECT_EQ(settings_.Locked, !unlocked);
-    EXPECT_EQ(dialog_->passwordbox.Text(), typed.toStdString()) << "the typed text stays";
+    EXPECT_EQ(dialog_->passwordbox.Text(), typed) << "the typed text stays";
     return unlocked;
   }
 
@@ -225,7 +203,7 @@ TEST_F(SettingsDialogTest, FirstOpeningShowsTheStoredSettingsAndTheIcon) {
   Start();
   EXPECT_FALSE(dialog_->Visible()) << "created hidden";
 
-  QImage shown;
+  vcl_test::Picture shown;
   Open([&] {
     EXPECT_EQ(dialog_->Label1.Caption(), "Sonabar Version 1.0");
     EXPECT_EQ(dialog_->Edit1.Text(), "-18");
@@ -245,26 +223,33 @@ TEST_F(SettingsDialogTest, FirstOpeningShowsTheStoredSettingsAndTheIcon) {
     EXPECT_EQ(dialog_->ClientHeight(), 502);
     RunBuffer();  // the meter goes on while the dialog is open
     EXPECT_EQ(dialog_->Label14.Caption(), "18 dB");
-    shown = vcl::NativeWidget(*dialog_)->grab().toImage();
+    shown = vcl_test::PictureOf(*dialog_);
     CloseBox();
   });
 
   // The icon sits unscaled at Image1's top left, inside Panel1.
-  QImage icon(QString::fromUtf8(kApplicationIconPath));
-  ASSERT_EQ(icon.size(), QSize(32, 32));
-  const QPoint iconAt(8 + 24, 8 + 25);
-  for (const QPoint pixel : {QPoint(0, 0), QPoint(10, 20), QPoint(9, 5), QPoint(31, 31)}) {
-    EXPECT_EQ(shown.pixel(iconAt + pixel), icon.pixel(pixel)) << pixel.x() << "," << pixel.y();
+  const vcl_test::Picture icon = vcl_test::PictureFile(kApplicationIconPath);
+  ASSERT_EQ(icon.width, 32);
+  ASSERT_EQ(icon.height, 32);
+  const int iconLeft = 8 + 24;
+  const int iconTop = 8 + 25;
+  for (const auto& [x, y] : {std::pair{0, 0}, {10, 20}, {9, 5}, {31, 31}}) {
+    EXPECT_EQ(shown.Pixel(iconLeft + x, iconTop + y), icon.Pixel(x, y)) << x << "," << y;
   }
   UseApplicationIcon();
-  EXPECT_EQ(QApplication::windowIcon().pixmap(32, 32).toImage().pixel(10, 20), icon.pixel(10, 20))
+  EXPECT_EQ(vcl_test::ApplicationIconAt(32).Pixel(10, 20), icon.Pixel(10, 20))
       << "every window shows the same icon";
+  // Offered in the sizes a desktop shows, each drawn for its size.
+  const std::vector<int> iconSizes = vcl_test::ApplicationIconSizes();
+  for (const int size : {16, 32, 48, 64, 256}) {
+    EXPECT_NE(std::find(iconSizes.begin(), iconSizes.end(), size), iconSizes.end()) << size;
+  }
   // The swatches show the stored colours (red, blue).
-  EXPECT_EQ(shown.pixel(7 + 148, 96 + 333), 0xFFFF0000u);
-  EXPECT_EQ(shown.pixel(7 + 164, 96 + 333), 0xFF0000FFu);
+  EXPECT_EQ(shown.Pixel(7 + 148, 96 + 333), 0xFF0000u);
+  EXPECT_EQ(shown.Pixel(7 + 164, 96 + 333), 0x0000FFu);
   // Shown for people reading the project: SONABAR_DIALOG_SCREENSHOT=<file.png>.
   if (const char* path = std::getenv("SONABAR_DIALOG_SCREENSHOT")) {
-    EXPECT_TRUE(shown.save(QString::fromLocal8Bit(path)));
+    EXPECT_TRUE(vcl_test::SavePicture(shown, path));
   }
   // Closed without "OK": nothing written, the stored stacking applied to the meter.
   EXPECT_TRUE(registry_.WrittenNames().empty());
@@ -273,22 +258,24 @@ TEST_F(SettingsDialogTest, FirstOpeningShowsTheStoredSettingsAndTheIcon) {
 
 TEST_F(SettingsDialogTest, TabMovesThroughTheControlsInTheirOrder) {
   Start();
-  std::vector<QWidget*> order;
+  std::vector<std::uintptr_t> order;
   Open([&] {
-    Native(dialog_->LockSet)->setFocus();
+    vcl_test::GiveFocus(dialog_->LockSet);
     dialog_->passwordbox.SetVisible(true);  // as while locked, to see its place in the order
     for (int i = 0; i < 10; ++i) {
-      order.push_back(QApplication::focusWidget());
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      order.push_back(vcl_test::FocusedId());
+      vcl_test::PressOnFocused(vcl_test::Key::Tab);
     }
     dialog_->passwordbox.SetVisible(false);
     CloseBox();
   });
-  const std::vector<QWidget*> expected = {Native(dialog_->LockSet),   Native(dialog_->passwordbox),
-                                          Native(dialog_->Edit1),     Native(dialog_->CheckBox1),
-                                          Native(dialog_->CheckBox2), Native(dialog_->CheckBox3),
-                                          Native(dialog_->Edit2),     Native(dialog_->RadioButton1),
-                                          Native(dialog_->Button1),   Native(dialog_->LockSet)};
+  std::vector<std::uintptr_t> expected;
+  for (const vcl::TControl* control : std::initializer_list<const vcl::TControl*>{
+           &dialog_->LockSet, &dialog_->passwordbox, &dialog_->Edit1, &dialog_->CheckBox1,
+           &dialog_->CheckBox2, &dialog_->CheckBox3, &dialog_->Edit2, &dialog_->RadioButton1,
+           &dialog_->Button1, &dialog_->LockSet}) {
+    expected.push_back(vcl_test::ControlId(*control));
+  }
   EXPECT_EQ(order, expected);
 }
 
@@ -299,7 +286,7 @@ TEST_F(SettingsDialogTest, CloseBoxForgetsTheScaleChoiceAndAPickedColour) {
     EXPECT_TRUE(dialog_->RadioButton1.Checked());
     ClickMark(dialog_->RadioButton2);
     EXPECT_TRUE(dialog_->RadioButton2.Checked());
-    PickColour(dialog_->Abar, QColor(0x12, 0x34, 0x56));
+    PickColour(dialog_->Abar, vcl::TColor{0x563412});
     EXPECT_EQ(dialog_->Abar.Color(), 0x563412u);
     ClickMark(dialog_->CheckBox2);  // "Always on top" on, unconfirmed
     CloseBox();
@@ -323,7 +310,7 @@ TEST_F(SettingsDialogTest, CloseBoxForgetsTheScaleChoiceAndAPickedColour) {
 TEST_F(SettingsDialogTest, OkCopiesRelabelsSavesAndAppliesTheStacking) {
   registry_.Preset(kKey, "OnTop", MakeDwordValue(1));
   Start();
-  QColor pickerOpenedOn;
+  vcl::TColor pickerOpenedOn = 0;
   Open([&] {
     Type(dialog_->Edit1, "-12");
     Type(dialog_->Edit2, "7");
@@ -331,12 +318,12 @@ TEST_F(SettingsDialogTest, OkCopiesRelabelsSavesAndAppliesTheStacking) {
     ClickMark(dialog_->CheckBox2);  // always on top off
     ClickMark(dialog_->CheckBox3);  // peak hold on
     ClickMark(dialog_->RadioButton2);
-    PickColour(dialog_->Abar, QColor(0x12, 0x34, 0x56));
+    PickColour(dialog_->Abar, vcl::TColor{0x563412});
     // The picker opens on its own last colour; cancelled, the swatch keeps its colour.
     PickColour(dialog_->Bbar, std::nullopt, &pickerOpenedOn);
     PressOk();
   });
-  EXPECT_EQ(pickerOpenedOn, QColor(0x12, 0x34, 0x56));
+  EXPECT_EQ(pickerOpenedOn, vcl::TColor{0x563412});
   EXPECT_EQ(settings_.cal, "-12");
   EXPECT_EQ(settings_.decay, "7");
   EXPECT_FALSE(settings_.amber);
@@ -405,6 +392,46 @@ TEST_F(SettingsDialogTest, TypedCalibrationAndDecayActAtTheNextBufferUntilTheClo
   EXPECT_TRUE(registry_.WrittenNames().empty());
 }
 
+// Escape, from a box being typed in or from a check box, leaves the dialog as its close box
+// does: typing undone, nothing saved.
+TEST_F(SettingsDialogTest, EscapeLeavesAsTheCloseBoxDoes) {
+  registry_.Preset(kKey, "cal", MakeStringValue("-6"));
+  Start();
+  for (vcl::TControl* focused :
+       std::initializer_list<vcl::TControl*>{&dialog_->Edit1, &dialog_->CheckBox2}) {
+    Open([&] {
+      Type(dialog_->Edit1, "-18");
+      ClickMark(dialog_->CheckBox2);
+      vcl_test::Press(*focused, vcl_test::Key::Escape);
+    });
+    EXPECT_EQ(dialog_->Edit1.Text(), "-6");
+    EXPECT_EQ(settings_.cal, "-6");
+    EXPECT_FALSE(settings_.OnTop);
+  }
+  EXPECT_TRUE(registry_.WrittenNames().empty());
+  EXPECT_EQ(meter_.stackings, (std::vector<bool>{false, false}));
+}
+
+// A calibration saved under a decimal comma, read where the separator is a point: shown and
+// used as "-6.5", while the stored text stays as it was until "OK".
+TEST_F(SettingsDialogTest, ACalibrationSavedUnderAnotherSeparatorIsShownInThisOne) {
+  registry_.Preset(kKey, "cal", MakeStringValue("-6,5"));
+  Start();
+  ASSERT_EQ(vcl::DecimalSeparator(), '.');
+  DialogCycleBoxes withoutDialog;
+  withoutDialog.UseStoredTexts(&settings_);
+  EXPECT_EQ(withoutDialog.CalibrationText(), "-6.5") << "before the dialog is made";
+  Open([&] {
+    EXPECT_EQ(dialog_->Edit1.Text(), "-6.5");
+    RunBuffer();
+    EXPECT_EQ(dialog_->Edit1.Color(), vcl::clWindow);
+    EXPECT_DOUBLE_EQ(state_.LevelL, 6.5);
+    CloseBox();
+  });
+  EXPECT_EQ(settings_.cal, "-6,5");
+  EXPECT_TRUE(registry_.WrittenNames().empty());
+}
+
 TEST_F(SettingsDialogTest, OkWhileLockedSavesTheValuesUnchangedAndLocked) {
   registry_.Preset(kKey, "Locked", MakeDwordValue(1));
   registry_.Preset(kKey, "cal", MakeStringValue("-3"));
@@ -413,13 +440,13 @@ TEST_F(SettingsDialogTest, OkWhileLockedSavesTheValuesUnchangedAndLocked) {
   Open([&] {
     ExpectLockedDisplay();
     ClickMark(dialog_->CheckBox1);
-    QTest::keyClicks(Native(dialog_->Edit1), "9");
+    vcl_test::Type(dialog_->Edit1, "9");
     ClickMark(dialog_->RadioButton2);
-    WhenOpen<QColorDialog>([](QColorDialog& picker) {
+    vcl_test::WhenModalOpens([](vcl_test::ModalWindow& picker) {
       ADD_FAILURE() << "the colour picker opened while locked";
-      picker.reject();
+      picker.Reject();
     });
-    QTest::mouseClick(Native(dialog_->Abar), Qt::LeftButton);
+    Click(dialog_->Abar);
     PressOk();
   });
   EXPECT_EQ(settings_, before);
@@ -523,7 +550,7 @@ TEST_F(SettingsDialogTest, ConfirmedSettingsAndLockComeBackAtTheNextStart) {
   Open([&] {
     Type(dialog_->Edit1, "-20");
     ClickMark(dialog_->RadioButton2);
-    PickColour(dialog_->Bbar, QColor(Qt::blue));
+    PickColour(dialog_->Bbar, vcl::TColor{0xFF0000});
     ClickMark(dialog_->LockSet);
     Type(dialog_->passwordbox, "pw");
     PressOk();
@@ -556,22 +583,22 @@ TEST_F(SettingsDialogTest, AFailedSaveShowsTheErrorAndStopsTheRestOfOk) {
     registry_ = MemoryRegistryBackend{};
     meter_.stackings.clear();
     Start();
-    QString shownText;
-    QString shownTitle;
+    std::string shownText;
+    std::string shownTitle;
     Open([&] {
       Type(dialog_->Edit1, "-9");
       ClickMark(dialog_->CheckBox2);  // always on top
       ClickMark(dialog_->LockSet);
       Type(dialog_->passwordbox, "secret");
       registry_.FailWriteNumber(c.failingWrite);
-      WhenOpen<QMessageBox>([&](QMessageBox& box) {
-        shownText = box.text();
-        shownTitle = box.windowTitle();
-        box.accept();
+      vcl_test::WhenModalOpens([&](vcl_test::ModalWindow& box) {
+        shownText = box.Text();
+        shownTitle = box.Caption();
+        box.Accept();
       });
       PressOk();
     });
-    EXPECT_EQ(shownText.toStdString(), c.text);
+    EXPECT_EQ(shownText, c.text);
     EXPECT_EQ(shownTitle, "Sonabar");
     EXPECT_EQ(dialog_->passwordbox.Text(), "secret") << "not emptied";
     EXPECT_TRUE(meter_.stackings.empty()) << "stacking not applied";

@@ -1,27 +1,24 @@
-// A meter window's picture on Qt's offscreen platform: a form built as the meter window is,
-// the display on it, and the settings it reads. Pixels are read back from the form's image;
-// at a device pixel ratio of 2 every client pixel must be a sharp block of four.
+// A meter window's picture, on either backend: a form built as the meter window is, the
+// display on it, and the settings it reads. Pixels are read back from the form's image; at
+// twice the size every client pixel must be a sharp block of four.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QTest>
-#include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "display/meter_display.h"
-#include "platform/vcl/qt/native.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/vcl/tform.h"
-#include "support/vcl/form_pixel.h"
+#include "support/driver/window_driver.h"
 
 namespace sonabar::display_test {
 
-// A TColor as the image holds it: opaque, red in the high byte.
-constexpr QRgb Rgb(TColor colour) {
-  return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+// A TColor as the driver reads pixels: 0xRRGGBB.
+constexpr std::uint32_t Rgb(TColor colour) {
+  return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
 }
 
 class DisplayTest : public ::testing::Test {
@@ -58,19 +55,19 @@ class DisplayTest : public ::testing::Test {
 
   void ShowAndSettle() {
     form_->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(vcl::NativeWidget(*form_)));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return paints_ > 0; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(vcl_test::WaitExposed(*form_));
+    ASSERT_TRUE(vcl_test::WaitFor([this] { return paints_ > 0; }, 5000));
+    vcl_test::Wait(50);
   }
 
   // Paints the whole face again and waits for it.
   void Repaint() {
     const int before = paints_;
     form_->Invalidate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paints_ > before; }, 5000));
+    ASSERT_TRUE(vcl_test::WaitFor([&] { return paints_ > before; }, 5000));
   }
 
-  QRgb Pixel(int x, int y) const { return vcl_test::FormPixel(*form_, x, y); }
+  std::uint32_t Pixel(int x, int y) const { return vcl_test::ImagePixel(*form_, x, y); }
 
   MeterDisplay& Display() { return *display_; }
   vcl::TForm& Form() { return *form_; }

@@ -1,24 +1,23 @@
 // The meter face as its paint leaves it: panel, frame, tick columns, scale labels level with
 // their ticks, the dialog's boxes given the stored texts, the stacking re-applied, and no
 // redraw for a text a control already shows.
-#include <QAccessible>
-#include <QEvent>
-#include <QFontInfo>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <vector>
 
 #include "display_fixture.h"
-#include "support/vcl/paint_counter.h"
 
 namespace sonabar::display_test {
 namespace {
 
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kGray = 0xFF808080;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kGray = 0x808080;
 
-using vcl_test::PaintCounter;
+using vcl_test::PaintRecorder;
+using vcl_test::Said;
+using vcl_test::Spoken;
 
 using FaceTest = DisplayTest;
 
@@ -26,8 +25,8 @@ TEST_F(FaceTest, PaintDrawsPanelFrameAndBothTickColumnsFromTheBaseline) {
   ShowAndSettle();
   const int b = Baseline();
   ASSERT_EQ(Form().Height(), 412);
-  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
-    EXPECT_EQ(vcl::CanvasImage(Form()).devicePixelRatio(), 2.0) << "drawn at twice the size";
+  if (vcl_test::RunAtTwiceTheSize()) {
+    EXPECT_EQ(vcl_test::DeviceScale(Form()), 2.0) << "drawn at twice the size";
   }
   ASSERT_EQ(b, 316);
 
@@ -120,13 +119,13 @@ TEST_F(FaceTest, ScaleLabelsFollowTheScaleChoiceAndFaceTheirTicks) {
 
 TEST_F(FaceTest, ControlsUseTheirDesignedFacesColoursAndPlaces) {
   ShowAndSettle();
-  const QFontInfo scale(vcl::NativeWidget(Display().Label7)->font());
-  EXPECT_EQ(scale.family(), "Liberation Sans") << "Arial's metric twin";
-  EXPECT_EQ(scale.pixelSize(), 11);
-  const QFontInfo reading(vcl::NativeWidget(Display().ReadingL)->font());
-  EXPECT_EQ(reading.family(), "Liberation Sans");
-  EXPECT_EQ(reading.pixelSize(), 16);
-  EXPECT_TRUE(reading.bold());
+  const vcl_test::ShownFont scale = vcl_test::FontShown(Display().Label7);
+  EXPECT_TRUE(vcl_test::IsArialOrItsTwin(scale.family)) << scale.family;
+  EXPECT_EQ(scale.pixelSize, 11);
+  const vcl_test::ShownFont reading = vcl_test::FontShown(Display().ReadingL);
+  EXPECT_TRUE(vcl_test::IsArialOrItsTwin(reading.family)) << reading.family;
+  EXPECT_EQ(reading.pixelSize, 16);
+  EXPECT_TRUE(reading.bold);
 
   EXPECT_EQ(Display().over.Text(), "  over");
   EXPECT_TRUE(Display().over.ReadOnly());
@@ -154,14 +153,11 @@ TEST_F(FaceTest, ControlsUseTheirDesignedFacesColoursAndPlaces) {
   }
 
   // A screen reader can read the meter without seeing it.
-  const auto spoken = [](const vcl::TControl& control, QAccessible::Text what) {
-    return QAccessible::queryAccessibleInterface(vcl::NativeWidget(control))->text(what);
-  };
-  EXPECT_EQ(spoken(Display().ReadingL, QAccessible::Name), "Left level");
-  EXPECT_EQ(spoken(Display().ReadingR, QAccessible::Name), "Right level");
-  EXPECT_EQ(spoken(Display().over, QAccessible::Name), "Overload lamp");
-  EXPECT_EQ(spoken(Display().over, QAccessible::Value), "No overload");
-  EXPECT_EQ(spoken(Display().Hold, QAccessible::Name), "Hold readouts");
+  EXPECT_EQ(Spoken(Display().ReadingL, Said::Name), "Left level");
+  EXPECT_EQ(Spoken(Display().ReadingR, Said::Name), "Right level");
+  EXPECT_EQ(Spoken(Display().over, Said::Name), "Overload lamp");
+  EXPECT_EQ(Spoken(Display().over, Said::Value), "No overload");
+  EXPECT_EQ(Spoken(Display().Hold, Said::Name), "Hold readouts");
 }
 
 TEST_F(FaceTest, EveryPaintReappliesTheStayOnTopSetting) {
@@ -169,9 +165,7 @@ TEST_F(FaceTest, EveryPaintReappliesTheStayOnTopSetting) {
   for (const bool onTop : {false, true, false}) {
     onTop_ = onTop;
     Repaint();
-    const bool flagged =
-        vcl::NativeWidget(Form())->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(flagged, onTop);
+    EXPECT_EQ(vcl_test::StaysOnTop(Form()), onTop);
   }
 }
 
@@ -179,7 +173,7 @@ TEST_F(FaceTest, SettingWhatAControlAlreadyShowsRedrawsNothing) {
   ShowAndSettle();
   Display().ShowReadings(-12.34, 0.0);
   Display().LampOff();
-  QTest::qWait(80);
+  vcl_test::Wait(80);
   const int paintsBefore = paints_;
 
   const struct {
@@ -192,17 +186,17 @@ TEST_F(FaceTest, SettingWhatAControlAlreadyShowsRedrawsNothing) {
       {"lamp off", &Display().over, [&] { Display().LampOff(); }},
   };
   for (const auto& c : cases) {
-    PaintCounter paints(vcl::NativeWidget(*c.control));
+    PaintRecorder paints(*c.control);
     c.setSame();
-    QTest::qWait(40);
-    EXPECT_EQ(paints.count, 0) << c.what;
+    vcl_test::Wait(40);
+    EXPECT_EQ(paints.Count(), 0) << c.what;
   }
   EXPECT_EQ(paints_, paintsBefore) << "nothing asked the face for a paint";
 
   // A changed reading does redraw, and is what a screen reader hears.
-  PaintCounter readoutPaints(vcl::NativeWidget(Display().ReadingL));
+  PaintRecorder readoutPaints(Display().ReadingL);
   Display().ShowReadings(-3.0, 0.0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return readoutPaints.count > 0; }, 5000));
+  EXPECT_TRUE(vcl_test::WaitFor([&] { return readoutPaints.Count() > 0; }, 5000));
 }
 
 }  // namespace

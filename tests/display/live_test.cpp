@@ -1,8 +1,6 @@
 // The live meter over the face: bar zones and their edges, marker lines, readouts, the lamp,
 // the Hold button and the reset click, and a repaint blacking out the bars until the next
 // buffer. The last test runs the real metering cycle on buffers of known contents.
-#include <QAccessible>
-#include <QEvent>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -15,12 +13,16 @@
 namespace sonabar::display_test {
 namespace {
 
-constexpr QRgb kBlack = 0xFF000000;
+constexpr std::uint32_t kBlack = 0x000000;
 constexpr TColor kBarColour = 0x40FF00;
 constexpr TColor kDim = kBarColour & 0x292929;
 constexpr TColor kMarker = 0x3EFFFF;
 
 using LiveTest = DisplayTest;
+using vcl_test::Click;
+using vcl_test::Mouse;
+using vcl_test::Said;
+using vcl_test::Spoken;
 
 struct BarCase {
   bool amber;
@@ -47,7 +49,7 @@ TEST_P(BarTest, EachZoneIsLitUpToTheBarAndUnlitAbove) {
   Display().DrawBar(height, 44, kBarColour, kDim);
 
   for (int k = 1; k <= 256; ++k) {
-    const QRgb expected = Rgb(ExpectedRow(k, height, amber));
+    const std::uint32_t expected = Rgb(ExpectedRow(k, height, amber));
     ASSERT_EQ(Pixel(44, b - k), expected) << "height " << k;
     ASSERT_EQ(Pixel(63, b - k), expected) << "height " << k;
     ASSERT_EQ(Pixel(43, b - k), kBlack) << "left of the column, height " << k;
@@ -118,7 +120,7 @@ TEST_F(LiveTest, MarkerCoversExactlyTheBarsColumnsAndARepaintBlacksOutTheBars) {
   // stay and the dialog's boxes keep whatever was typed into them.
   const int paintsBefore = paints_;
   const int boxWritesBefore = boxWrites_;
-  vcl::NativeWidget(Form())->repaint();
+  vcl_test::RepaintAsUncovered(Form());
   EXPECT_EQ(paints_, paintsBefore);
   EXPECT_EQ(boxWrites_, boxWritesBefore);
   EXPECT_EQ(Pixel(50, b - 100), Rgb(kBarColour));
@@ -133,23 +135,15 @@ TEST_F(LiveTest, MarkerCoversExactlyTheBarsColumnsAndARepaintBlacksOutTheBars) {
 // A steady tone draws the same bars on every buffer: nothing reaches the screen again.
 TEST_F(LiveTest, ABarDrawnAgainUnchangedPushesNothingToTheScreen) {
   ShowAndSettle();
-  struct PaintCounter : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++count;
-      return false;
-    }
-  } paints;
   Display().DrawBar(180, 44, kBarColour, kDim);
-  QTest::qWait(50);
-  vcl::NativeWidget(Form())->installEventFilter(&paints);
+  vcl_test::Wait(50);
+  vcl_test::PaintRecorder paints(Form());
   Display().DrawBar(180, 44, kBarColour, kDim);
-  QTest::qWait(50);
-  EXPECT_EQ(paints.count, 0);
+  vcl_test::Wait(50);
+  EXPECT_EQ(paints.Count(), 0);
   Display().DrawBar(181, 44, kBarColour, kDim);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000));
+  EXPECT_TRUE(vcl_test::WaitFor([&] { return paints.Count() > 0; }, 5000));
   EXPECT_EQ(Pixel(50, Baseline() - 181), Rgb(0x02D8FD));
-  vcl::NativeWidget(Form())->removeEventFilter(&paints);
 }
 
 TEST_F(LiveTest, ReadoutsAreRightAlignedInSixCharactersAndSpoken) {
@@ -167,18 +161,13 @@ TEST_F(LiveTest, ReadoutsAreRightAlignedInSixCharactersAndSpoken) {
     Display().ShowReadings(c.level, -6.0);
     EXPECT_EQ(Display().ReadingL.Caption(), c.shown) << c.level;
     EXPECT_EQ(Display().ReadingR.Caption(), "  -6.0");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(vcl::NativeWidget(Display().ReadingL))
-                  ->text(QAccessible::Value),
-              c.spoken);
+    EXPECT_EQ(Spoken(Display().ReadingL, Said::Value), c.spoken);
   }
 }
 
 TEST_F(LiveTest, LampHoldButtonAndTheResetClick) {
   ShowAndSettle();
-  const auto lampSpoken = [&] {
-    return QAccessible::queryAccessibleInterface(vcl::NativeWidget(Display().over))
-        ->text(QAccessible::Value);
-  };
+  const auto lampSpoken = [&] { return Spoken(Display().over, Said::Value); };
   Display().LampOn();
   EXPECT_EQ(Display().over.Color(), 0x0000FFu) << "lamp on: clRed";
   EXPECT_TRUE(Display().over.Enabled());
@@ -187,7 +176,7 @@ TEST_F(LiveTest, LampHoldButtonAndTheResetClick) {
   // A click on the face, away from every control.
   state_.HoldL = 40;
   state_.HoldR = 0;
-  QTest::mouseClick(vcl::NativeWidget(Form()), Qt::LeftButton, {}, QPoint(110, 200));
+  Click(Form(), Mouse::Left, 110, 200);
   EXPECT_EQ(Display().over.Color(), 0x000029u) << "lamp off";
   EXPECT_FALSE(Display().over.Enabled());
   EXPECT_EQ(lampSpoken(), "No overload");
@@ -196,11 +185,31 @@ TEST_F(LiveTest, LampHoldButtonAndTheResetClick) {
 
   // Hold toggles on each click and is read by the cycle; it takes the click from the form.
   state_.HoldL = 7;
-  QTest::mouseClick(vcl::NativeWidget(Display().Hold), Qt::LeftButton);
+  Click(Display().Hold);
   EXPECT_TRUE(Display().HoldDown());
-  QTest::mouseClick(vcl::NativeWidget(Display().Hold), Qt::LeftButton);
+  Click(Display().Hold);
   EXPECT_FALSE(Display().HoldDown());
   EXPECT_EQ(state_.HoldL, 7);
+}
+
+// Hold looks like a button when the pointer is nowhere near it: a raised edge around its
+// caption while up, and a different, pressed look while down.
+TEST_F(LiveTest, HoldLooksLikeAButtonUpAndPressedDown) {
+  ShowAndSettle();
+  const vcl_test::Picture up = vcl_test::PictureOf(Display().Hold);
+  // Beside the caption, inside where an edge would be.
+  const std::uint32_t face = up.Pixel(3, up.height / 2);
+  int edge = 0;
+  for (int x = 0; x < up.width; ++x) {
+    if (up.Pixel(x, 0) != face) ++edge;
+    if (up.Pixel(x, up.height - 1) != face) ++edge;
+  }
+  EXPECT_GT(edge, up.width) << "no edge drawn around the button while up";
+  Click(Display().Hold);
+  // Away from it again, so that only its state can change its look.
+  vcl_test::Wait(50);
+  EXPECT_NE(vcl_test::PictureOf(Display().Hold), up) << "down looks as up";
+  Click(Display().Hold);
 }
 
 // The cycle's buffers, one at a time, with contents the test chooses.
@@ -254,7 +263,7 @@ TEST_F(LiveTest, WithPeakHoldTheLampAndMarkerStayUntilAClick) {
   EXPECT_EQ(Pixel(50, b - 255), Rgb(kMarker)) << "the held peak";
   EXPECT_LT(state_.BarL, 255);
 
-  QTest::mouseClick(vcl::NativeWidget(Form()), Qt::LeftButton, {}, QPoint(110, 200));
+  Click(Form(), Mouse::Left, 110, 200);
   EXPECT_EQ(Display().over.Color(), 0x000029u);
   cycle(1000, 1000);  // draws the held marker once more and drops it
   cycle(1000, 1000);  // a fresh marker at the bar

@@ -17,6 +17,9 @@
 #   patience SECS                 SECS stretched for a loaded machine (see below)
 #   fail MESSAGE                  report and end the script with status 1
 #
+# SONABAR_E2E_SOUND_SERVER, when set, is a text the private sound server's name must hold
+# (PRIVATE_PULSE may name another server's script with the same commands, such as PipeWire's).
+#
 # The screen is 1024 x 768 unless SONABAR_E2E_SCREEN gives another (e.g. 1600x1200x24).
 #
 # Every wait is a bound, not a delay: it ends as soon as what it waits for has happened. On a
@@ -35,6 +38,10 @@ XVFB_PID=""
 METER_PID=""
 METER_STATUS=""
 METER_LOG=""
+# Further variables for the meter, such as a bus to join, and variables it must not have
+# (names), set by the sourcing script.
+METER_EXTRA_ENV=()
+METER_UNSET_ENV=()
 SETTINGS_FILE=""
 PULSE_DIR=""
 DISPLAY_NUMBER=""
@@ -133,6 +140,19 @@ session_begin() {
   [ "${1:-}" = --no-sound ] && return 0
   PULSE_DIR=$SESSION_DIR/pulse
   "$PRIVATE_PULSE" start "$PULSE_DIR" || fail "the private sound server did not start"
+  sound_server_is "${SONABAR_E2E_SOUND_SERVER:-}"
+}
+
+# Fails unless the private sound server names itself with TEXT (e.g. "PipeWire"), so a run
+# meant for one server cannot pass on another; nothing to check without TEXT.
+sound_server_is() {
+  [ -n "$1" ] || return 0
+  local vars name
+  mapfile -t vars < <("$PRIVATE_PULSE" env "$PULSE_DIR")
+  name=$(env -u DBUS_SESSION_BUS_ADDRESS "${vars[@]}" pactl info 2>/dev/null |
+    sed -n 's/^Server Name: //p')
+  [[ "$name" == *"$1"* ]] || fail "the sound server is '$name', not $1"
+  note "sound server: $name"
 }
 
 # The variables that point the meter at the private sound server, or at none.
@@ -152,10 +172,17 @@ meter_environment() {
     vars+=("ASAN_OPTIONS=$ASAN_OPTIONS:strict_string_checks=0"
       "LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$SESSION_HERE/lsan-suppressions.txt:print_suppressions=0")
   fi
-  METER_ENV=(env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u SESSION_MANAGER
-    DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb HOME="$SESSION_DIR/home"
+  local settings=(DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb HOME="$SESSION_DIR/home"
     XDG_CONFIG_HOME="$SESSION_DIR/config" XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
-    LC_ALL=C.UTF-8 SONABAR_TRACE_READINGS=1 "${vars[@]}")
+    LC_ALL=C.UTF-8 SONABAR_TRACE_READINGS=1 "${vars[@]}" "${METER_EXTRA_ENV[@]}")
+  # Those the sourcing script wants unset are left out (env takes its -u options first).
+  local unsets=() kept=() setting
+  for setting in "${METER_UNSET_ENV[@]}"; do unsets+=(-u "$setting"); done
+  for setting in "${settings[@]}"; do
+    [[ " ${METER_UNSET_ENV[*]} " == *" ${setting%%=*} "* ]] || kept+=("$setting")
+  done
+  METER_ENV=(env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u SESSION_MANAGER
+    "${unsets[@]}" "${kept[@]}")
 }
 
 meter_start() {

@@ -93,6 +93,31 @@ TEST(TextToDoubleTest, RejectsEverythingElse) {
   }
 }
 
+// A calibration stored under one locale's separator is shown in the current one's.
+TEST(InLocalNotationTest, ExchangesTheSeparatorOnlyWhereThatMakesANumber) {
+  const struct {
+    const char* stored;
+    char separator;
+    const char* shown;
+  } cases[] = {
+      {"1,5", '.', "1.5"},
+      {"-12,25", '.', "-12.25"},
+      {" -3,0 ", '.', " -3.0 "},
+      {"1.5", ',', "1,5"},
+      {"1,5E1", '.', "1.5E1"},
+      {"1.5", '.', "1.5"},
+      {"1,5", ',', "1,5"},
+      {" 0", '.', " 0"},
+      {"1,5,0", '.', "1,5,0"},
+      {"abc", '.', "abc"},
+      {"", ',', ""},
+      {"1.5,0", ',', "1.5,0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InLocalNotation(c.stored, c.separator), c.shown) << c.stored << " " << c.separator;
+  }
+}
+
 TEST(TextToInt32Test, AcceptsDecimalAndHexadecimal) {
   struct Case {
     std::string text;

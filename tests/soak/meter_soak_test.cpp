@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,8 +15,10 @@
 #include "platform/registry/memory_registry_backend.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/wavein/scripted_wavein.h"
+#include "support/driver/window_driver.h"
 #include "support/meter/plain_boxes.h"
 #include "support/meter/stereo_buffer.h"
+#include "support/process/resident_memory.h"
 
 #ifndef SONABAR_SOAK_BUFFERS
 #define SONABAR_SOAK_BUFFERS 1000000
@@ -29,6 +28,7 @@ namespace sonabar {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::ResidentKiB;
 
 constexpr std::size_t kSoakBuffers = SONABAR_SOAK_BUFFERS;
 // Enough buffers for every lazy allocation (fonts, canvas, event queues) to have happened.
@@ -59,20 +59,6 @@ class CountingDisplay final : public CycleDisplay {
  private:
   CycleDisplay* inner_ = nullptr;
 };
-
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) {
-      std::istringstream fields(line.substr(6));
-      long kib = 0;
-      fields >> kib;
-      return kib;
-    }
-  }
-  return -1;
-}
 
 // Loud, overloading, quiet and silent buffers in turn, so the bars rise, decay, hold peaks
 // and light the lamp over and over.
@@ -116,7 +102,7 @@ TEST(MeterSoak, LongRunKeepsMemoryFlatAndReleasesEveryBufferOnce) {
         rssEnd = ResidentKiB();
       }
     }
-    std::raise(SIGTERM);
+    vcl_test::RequestCloseFromOutside();
   });
   // The application owns the window and destroys it as the run ends: no use of `form` after.
   vcl::Application->Run();

@@ -27,7 +27,9 @@ class TApplication : public TObject {
 
   std::string Title() const;
   void SetTitle(const std::string& title);
-  // The icon of every window, from an image file or a built-in resource (":/...").
+  // The icon of every window, from an image file or a built-in resource (":/..."); where the
+  // same picture lies beside it drawn for other sizes, as <name>-<size>.<suffix>, those are
+  // offered instead, each for its size.
   void SetIcon(const std::string& imagePath);
 
   // Constructs a form, hidden, and runs its OnCreate; `reference` is set before OnCreate

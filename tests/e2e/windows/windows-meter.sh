@@ -3,9 +3,10 @@
 # channels; a right click opens the settings dialog, a calibration typed there reaches the
 # readouts at the next buffers and is in the registry after "OK"; a close request (WM_CLOSE,
 # as taskkill sends it) drains, saves the position and ends with exit code 0. A picture of
-# the meter is kept in $SONABAR_E2E_ARTEFACTS when that is set.
+# the meter is kept in $SONABAR_E2E_ARTEFACTS when that is set. A screen reader's client
+# in a process of its own reads the readouts and the lamp through their accessible objects.
 #
-#   windows-meter.sh PROGRAM.exe PREFIX_DIR
+#   windows-meter.sh PROGRAM.exe PREFIX_DIR [SCREEN_READER.exe]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../desktop-session.sh"
@@ -25,6 +26,14 @@ wine_meter_start "$program"
 readings_settle_at -6.0 8 40 30
 meter=$(window_wait '^ Sonabar$' 10) || true
 [ -n "$meter" ] || fail "no meter window \" Sonabar\" on the screen"
+if [ -n "${3:-}" ]; then
+  heard=$("$WINE_RUN" "$WINE_DIR" "$3" " Sonabar" | tr -d '\r')
+  note "a screen reader hears: $(echo "$heard" | paste -sd '|')"
+  for line in "Left level: -6.0 dB" "Right level: -6.0 dB" "Overload lamp: No overload" \
+    "Hold readouts:.*"; do
+    grep -qx -- "$line" <<<"$heard" || fail "a screen reader does not hear \"$line\""
+  done
+fi
 eval "$(xdotool_here getwindowgeometry --shell "$meter")"
 note "meter window at $X,$Y, $WIDTH x $HEIGHT"
 # The client area is 120 x 387 pixels; the window stands where the settings put it.

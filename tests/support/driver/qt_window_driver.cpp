@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <csignal>
+#include <memory>
 
 #include "platform/vcl/qt/native.h"
 #include "support/driver/window_driver.h"
@@ -43,6 +49,24 @@ Qt::Key QtKey(Key key) {
     default:
       return Qt::Key_Tab;
   }
+}
+
+// A press, then its release. A press that opens a modal window (the settings dialog opens on
+// the press) runs that window's loop before it returns; the user's release comes meanwhile,
+// from that loop, as it does on a real screen, and the window system knows the button is up
+// again when the user clicks in the modal window.
+void PressAndRelease(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                     QPoint at) {
+  auto released = std::make_shared<bool>(false);
+  const QPointer<QWidget> target(widget);
+  const auto release = [released, target, button, modifiers, at] {
+    if (*released) return;
+    *released = true;
+    if (target) QTest::mouseRelease(target, button, modifiers, at);
+  };
+  QTimer::singleShot(0, qApp, release);
+  QTest::mousePress(widget, button, modifiers, at);
+  release();
 }
 
 std::uint32_t Rgb(QRgb pixel) { return pixel & 0x00FFFFFFu; }
@@ -162,25 +186,51 @@ Area ShownClientSize(const vcl::TForm& form) {
   return Area{0, 0, widget->width(), widget->height()};
 }
 
+FrameButtons FrameButtonsOf(const vcl::TForm& form) {
+  const Qt::WindowFlags flags = vcl::NativeWidget(form)->windowFlags();
+  return {flags.testFlag(Qt::WindowCloseButtonHint), flags.testFlag(Qt::WindowMinimizeButtonHint),
+          flags.testFlag(Qt::WindowMaximizeButtonHint)};
+}
+
 Area CentringArea() {
   const QRect area = QGuiApplication::primaryScreen()->geometry();
   return Area{area.left(), area.top(), area.width(), area.height()};
 }
 
 void Click(const vcl::TForm& form, Mouse button, int x, int y, bool shift) {
-  QTest::mouseClick(vcl::NativeWidget(form), QtButton(button),
-                    shift ? Qt::ShiftModifier : Qt::NoModifier, QPoint(x, y));
+  PressAndRelease(vcl::NativeWidget(form), QtButton(button),
+                  shift ? Qt::ShiftModifier : Qt::NoModifier, QPoint(x, y));
 }
 
 void Click(const vcl::TControl& control, Mouse button, int x, int y) {
   QWidget* widget = vcl::NativeWidget(control);
   const QPoint at = x < 0 ? widget->rect().center() : QPoint(x, y);
-  QTest::mouseClick(widget, QtButton(button), Qt::NoModifier, at);
+  PressAndRelease(widget, QtButton(button), Qt::NoModifier, at);
 }
 
 void Type(const vcl::TControl& control, const std::string& text) {
   QWidget* widget = vcl::NativeWidget(control);
   widget->setFocus();
+  QTest::keyClicks(widget, QString::fromStdString(text));
+}
+
+void GiveFocus(const vcl::TControl& control) { vcl::NativeWidget(control)->setFocus(); }
+
+std::uintptr_t FocusedId() { return reinterpret_cast<std::uintptr_t>(QApplication::focusWidget()); }
+
+std::uintptr_t ControlId(const vcl::TControl& control) {
+  return reinterpret_cast<std::uintptr_t>(vcl::NativeWidget(control));
+}
+
+void PressOnFocused(Key key) {
+  if (QWidget* focused = QApplication::focusWidget()) QTest::keyClick(focused, QtKey(key));
+}
+
+void TypeOver(const vcl::TControl& control, const std::string& text) {
+  QWidget* widget = vcl::NativeWidget(control);
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(widget, Qt::Key_Delete);
   QTest::keyClicks(widget, QString::fromStdString(text));
 }
 
@@ -206,6 +256,56 @@ std::uint32_t ShownPixel(const vcl::TForm& form, int x, int y) {
   const QImage shown = vcl::NativeWidget(form)->grab().toImage();
   const qreal ratio = shown.devicePixelRatio();
   return Rgb(shown.pixel(qRound(x * ratio), qRound(y * ratio)));
+}
+
+namespace {
+
+Picture FromImage(const QImage& image) {
+  const qreal ratio = image.devicePixelRatio();
+  Picture picture;
+  picture.width = qRound(image.width() / ratio);
+  picture.height = qRound(image.height() / ratio);
+  picture.pixels.reserve(static_cast<std::size_t>(picture.width * picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels.push_back(Rgb(image.pixel(qRound(x * ratio), qRound(y * ratio))));
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+Picture PictureOf(const vcl::TForm& form) {
+  return FromImage(vcl::NativeWidget(form)->grab().toImage());
+}
+
+Picture PictureOf(const vcl::TControl& control) {
+  return FromImage(vcl::NativeWidget(control)->grab().toImage());
+}
+
+Picture PictureFile(const std::string& path) {
+  return FromImage(QImage(QString::fromStdString(path)));
+}
+
+Picture ApplicationIconAt(int size) {
+  return FromImage(QApplication::windowIcon().pixmap(size, size).toImage());
+}
+
+std::vector<int> ApplicationIconSizes() {
+  std::vector<int> sizes;
+  for (const QSize& size : QApplication::windowIcon().availableSizes()) {
+    if (size.width() == size.height()) sizes.push_back(size.width());
+  }
+  return sizes;
+}
+
+bool SavePicture(const Picture& picture, const std::filesystem::path& file) {
+  QImage image(picture.width, picture.height, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) image.setPixel(x, y, 0xFF000000u | picture.Pixel(x, y));
+  }
+  return image.save(QString::fromStdString(file.string()), "PNG");
 }
 
 Area ImageSize(const vcl::TForm& form) {
@@ -254,6 +354,19 @@ PaintRecorder::PaintRecorder(const vcl::TControl& control)
 
 PaintRecorder::~PaintRecorder() = default;
 
+std::string Spoken(const vcl::TControl& control, Said what) {
+  QAccessibleInterface* object = QAccessible::queryAccessibleInterface(vcl::NativeWidget(control));
+  if (object == nullptr) return {};
+  return object->text(what == Said::Name ? QAccessible::Name : QAccessible::Value).toStdString();
+}
+
+ShownFont FontShown(const vcl::TControl& control) {
+  const QFontInfo font(vcl::NativeWidget(control)->font());
+  return {font.family().toStdString(), font.pixelSize(), font.bold()};
+}
+
+void RepaintAsUncovered(vcl::TForm& form) { vcl::NativeWidget(form)->repaint(); }
+
 void WhenModalOpens(std::function<void(ModalWindow&)> act) {
   Every(10, [act = std::move(act)] {
     QWidget* modal = QApplication::activeModalWidget();
@@ -265,6 +378,10 @@ void WhenModalOpens(std::function<void(ModalWindow&)> act) {
 }
 
 bool ModalOpen() { return QApplication::activeModalWidget() != nullptr; }
+
+std::uintptr_t OpenModalId() {
+  return reinterpret_cast<std::uintptr_t>(QApplication::activeModalWidget());
+}
 
 void RequestCloseFromOutside(CloseRequest request) {
   std::raise(request == CloseRequest::Hangup ? SIGHUP : SIGTERM);

@@ -4,6 +4,8 @@
 // boxes found among the thread's dialog windows.
 #include "platform/vcl/win32/windows_api.h"
 
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -327,6 +329,11 @@ Area ShownClientSize(const vcl::TForm& form) {
               static_cast<int>(std::lround(client.bottom / scale))};
 }
 
+FrameButtons FrameButtonsOf(const vcl::TForm& form) {
+  const LONG_PTR style = GetWindowLongPtrW(FormHandle(form), GWL_STYLE);
+  return {(style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0};
+}
+
 Area CentringArea() {
   RECT area;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
@@ -357,6 +364,33 @@ void Type(const vcl::TControl& control, const std::string& text) {
   if (!Focus(window)) return;
   for (wchar_t c : vcl::win32::Wide(text)) PostMessageW(window, WM_CHAR, c, 1);
   Pump();
+}
+
+void GiveFocus(const vcl::TControl& control) { Focus(ControlHandle(control)); }
+
+std::uintptr_t FocusedId() { return reinterpret_cast<std::uintptr_t>(GetFocus()); }
+
+std::uintptr_t ControlId(const vcl::TControl& control) {
+  return reinterpret_cast<std::uintptr_t>(ControlHandle(control));
+}
+
+void PressOnFocused(Key key) {
+  const HWND focused = GetFocus();
+  if (focused == nullptr) return;
+  PostMessageW(focused, WM_KEYDOWN, VirtualKey(key), 1);
+  PostMessageW(focused, WM_KEYUP, VirtualKey(key), 0xC0000001);
+  Pump();
+}
+
+void TypeOver(const vcl::TControl& control, const std::string& text) {
+  const HWND window = ControlHandle(control);
+  if (!Focus(window)) return;
+  // What the edit box does for Ctrl+A, then the Delete key.
+  SendMessageW(window, EM_SETSEL, 0, -1);
+  PostMessageW(window, WM_KEYDOWN, VK_DELETE, 1);
+  PostMessageW(window, WM_KEYUP, VK_DELETE, 0xC0000001);
+  Pump();
+  Type(control, text);
 }
 
 void Press(const vcl::TControl& control, Key key) {
@@ -393,6 +427,153 @@ std::uint32_t ShownPixel(const vcl::TForm& form, int x, int y) {
   }
   return RenderedPixel(shown, at);
 }
+
+namespace {
+
+// A 32-bit top-down bitmap to draw into, read back pixel by pixel.
+class Canvas {
+ public:
+  Canvas(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ =
+        CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    previous_ = SelectObject(dc_, bitmap_);
+  }
+  ~Canvas() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  HDC Dc() const { return dc_; }
+  std::uint32_t At(int x, int y) const {
+    GdiFlush();
+    return bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                 static_cast<std::size_t>(x)] &
+           0xFFFFFFu;
+  }
+  // Client pixels of `scale` device pixels each.
+  Picture ToPicture(double scale) const {
+    Picture picture;
+    picture.width = static_cast<int>(std::lround(width_ / scale));
+    picture.height = static_cast<int>(std::lround(height_ / scale));
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        picture.pixels.push_back(
+            At(std::min(static_cast<int>(std::lround(x * scale)), width_ - 1),
+               std::min(static_cast<int>(std::lround(y * scale)), height_ - 1)));
+      }
+    }
+    return picture;
+  }
+
+ private:
+  int width_;
+  int height_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ previous_;
+  std::uint32_t* bits_ = nullptr;
+};
+
+void PrintClient(HWND window, HDC dc) {
+  SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+}
+
+// The window and every visible window inside it, each drawn where it stands, the inner ones
+// over the outer.
+Picture Compose(HWND root) {
+  RECT client;
+  GetClientRect(root, &client);
+  Canvas whole(client.right, client.bottom);
+  PrintClient(root, whole.Dc());
+  struct Context {
+    HWND root;
+    const Canvas* whole;
+  } context{root, &whole};
+  EnumChildWindows(
+      root,
+      [](HWND child, LPARAM data) -> BOOL {
+        const auto& into = *reinterpret_cast<const Context*>(data);
+        if (!IsWindowVisible(child)) return TRUE;
+        RECT area;
+        GetClientRect(child, &area);
+        POINT at{0, 0};
+        MapWindowPoints(child, into.root, &at, 1);
+        Canvas part(area.right, area.bottom);
+        PrintClient(child, part.Dc());
+        BitBlt(into.whole->Dc(), at.x, at.y, area.right, area.bottom, part.Dc(), 0, 0, SRCCOPY);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&context));
+  return whole.ToPicture(ScaleOf(root));
+}
+
+Picture IconPicture(HICON icon, int size) {
+  Canvas canvas(size, size);
+  DrawIconEx(canvas.Dc(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+  return canvas.ToPicture(1.0);
+}
+
+}  // namespace
+
+Picture PictureOf(const vcl::TForm& form) { return Compose(FormHandle(form)); }
+
+Picture PictureOf(const vcl::TControl& control) { return Compose(ControlHandle(control)); }
+
+Picture ApplicationIconAt(int size) {
+  // The program's icon is its first icon resource.
+  const auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1),
+                                                  IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  if (icon == nullptr) return {};
+  Picture picture = IconPicture(icon, size);
+  DestroyIcon(icon);
+  return picture;
+}
+
+Picture PictureFile(const std::string& path) {
+  // The program's own pictures are its resources; of those it loads only its icon.
+  if (path.starts_with(":/")) return ApplicationIconAt(32);
+  const auto icon = static_cast<HICON>(LoadImageW(
+      nullptr, vcl::win32::Wide(path).c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+  if (icon == nullptr) return {};
+  ICONINFO info = {};
+  GetIconInfo(icon, &info);
+  BITMAP mask = {};
+  GetObjectW(info.hbmMask, sizeof mask, &mask);
+  DeleteObject(info.hbmMask);
+  DeleteObject(info.hbmColor);
+  Picture picture = IconPicture(icon, mask.bmWidth);
+  DestroyIcon(icon);
+  return picture;
+}
+
+std::vector<int> ApplicationIconSizes() {
+  // The icon group's directory: a 6-byte header, then 14 bytes for each picture, whose first
+  // byte is its width (0 for 256).
+  const HMODULE program = GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));
+  if (found == nullptr) return {};
+  const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(program, found)));
+  const int count = directory[4] | (directory[5] << 8);
+  std::vector<int> sizes;
+  for (int i = 0; i < count; ++i) {
+    const int width = directory[6 + 14 * i];
+    sizes.push_back(width == 0 ? 256 : width);
+  }
+  return sizes;
+}
+
+bool SavePicture(const Picture&, const std::filesystem::path&) { return false; }
 
 Area ImageSize(const vcl::TForm& form) {
   const vcl::FormWindow& window = vcl::FormWindow::Of(form);
@@ -454,6 +635,55 @@ PaintRecorder::PaintRecorder(const vcl::TControl& control)
 
 PaintRecorder::~PaintRecorder() = default;
 
+std::string Spoken(const vcl::TControl& control, Said what) {
+  IAccessible* object = nullptr;
+  const HRESULT found =
+      AccessibleObjectFromWindow(ControlHandle(control), static_cast<DWORD>(OBJID_CLIENT),
+                                 __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+  if (FAILED(found)) {
+    ADD_FAILURE() << "the control gave a screen reader no object: error 0x" << std::hex
+                  << static_cast<unsigned long>(found);
+    return {};
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR text = nullptr;
+  const HRESULT asked =
+      what == Said::Name ? object->get_accName(self, &text) : object->get_accValue(self, &text);
+  object->Release();
+  std::string spoken;
+  if (SUCCEEDED(asked) && text != nullptr) spoken = Utf16ToUtf8(text);
+  SysFreeString(text);
+  return spoken;
+}
+
+ShownFont FontShown(const vcl::TControl& control) {
+  const HWND window = ControlHandle(control);
+  const HDC dc = GetDC(window);
+  const HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  LOGFONTW asked = {};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof asked, &asked);
+  // A negative height asks for the em height in pixels, as a font's pixel size is given.
+  const LONG em =
+      asked.lfHeight < 0 ? -asked.lfHeight : metrics.tmHeight - metrics.tmInternalLeading;
+  return {Utf16ToUtf8(face), static_cast<int>(std::lround(em / ScaleOf(window))),
+          metrics.tmWeight >= FW_BOLD};
+}
+
+void RepaintAsUncovered(vcl::TForm& form) {
+  const HWND window = FormHandle(form);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void WhenModalOpens(std::function<void(ModalWindow&)> act) {
   Every(10, [act = std::move(act)] {
     HWND box = FindModalBox();
@@ -464,7 +694,35 @@ void WhenModalOpens(std::function<void(ModalWindow&)> act) {
   });
 }
 
-bool ModalOpen() { return FindModalBox() != nullptr; }
+// A box, or else a form shown modally: the one visible window of the thread that takes
+// input while another visible one does not.
+HWND FindModalWindow() {
+  if (const HWND box = FindModalBox()) return box;
+  struct Search {
+    HWND enabled = nullptr;
+    int enabledCount = 0;
+    bool anyDisabled = false;
+  } search;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& found = *reinterpret_cast<Search*>(data);
+        if (!IsWindowVisible(window) || GetAncestor(window, GA_ROOT) != window) return TRUE;
+        if (IsWindowEnabled(window)) {
+          found.enabled = window;
+          ++found.enabledCount;
+        } else {
+          found.anyDisabled = true;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.anyDisabled && search.enabledCount == 1 ? search.enabled : nullptr;
+}
+
+bool ModalOpen() { return FindModalWindow() != nullptr; }
+
+std::uintptr_t OpenModalId() { return reinterpret_cast<std::uintptr_t>(FindModalWindow()); }
 
 void RequestCloseFromOutside(CloseRequest) {
   // What the console's close and the session's end do: a close request to the main form.

@@ -53,6 +53,13 @@ bool StaysOnTop(const vcl::TForm& form);
 std::uintptr_t NativeWindowId(const vcl::TForm& form);
 // Whether the user can resize the window by its frame.
 bool Resizable(const vcl::TForm& form);
+// The buttons the window's frame offers.
+struct FrameButtons {
+  bool close = false;
+  bool minimise = false;
+  bool maximise = false;
+};
+FrameButtons FrameButtonsOf(const vcl::TForm& form);
 // The client area's size as the window system has it, in the layout's pixels.
 Area ShownClientSize(const vcl::TForm& form);
 // The part of the screen that a form's first placement centres it in.
@@ -70,6 +77,17 @@ void Click(const vcl::TControl& control, Mouse button = Mouse::Left, int x = -1,
 // Gives the control the keyboard, as a click on it would, and types `text` or presses `key`.
 void Type(const vcl::TControl& control, const std::string& text);
 void Press(const vcl::TControl& control, Key key);
+// Gives the control the keyboard, as a click on it would.
+void GiveFocus(const vcl::TControl& control);
+// The window system's id of the control that has the keyboard (0 for none), and of a
+// control, to compare with it.
+std::uintptr_t FocusedId();
+std::uintptr_t ControlId(const vcl::TControl& control);
+// A key pressed wherever the keyboard is now.
+void PressOnFocused(Key key);
+// Types `text` over the whole of an edit box's text, as a user selecting all of it and
+// deleting it first.
+void TypeOver(const vcl::TControl& control, const std::string& text);
 
 // --- Pixels -----------------------------------------------------------------------------------
 
@@ -83,6 +101,31 @@ Area ImageSize(const vcl::TForm& form);
 double DeviceScale(const vcl::TForm& form);
 // Whether this run asked the window system for twice the size (a high-DPI screen).
 bool RunAtTwiceTheSize();
+
+// A picture of what a window or control shows, kept after it has gone: its client pixels
+// (0xRRGGBB) row by row, each as the device pixel at its top left shows it.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t Pixel(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+  bool operator==(const Picture&) const = default;
+};
+// What the window shows now, its controls included.
+Picture PictureOf(const vcl::TForm& form);
+Picture PictureOf(const vcl::TControl& control);
+// A picture the program loads by this path, as the backend loads it (":/..." for the
+// program's own pictures).
+Picture PictureFile(const std::string& path);
+// The program's icon as the window system shows it at `size` pixels, and the sizes it
+// offers the window system.
+Picture ApplicationIconAt(int size);
+std::vector<int> ApplicationIconSizes();
+// Writes the picture as a PNG file where the backend has a writer for it; false elsewhere.
+bool SavePicture(const Picture& picture, const std::filesystem::path& file);
 
 // A picture file of `size` x `size` pixels all in `rgb` (0xRRGGBB), in a format the backend's
 // pictures come in, written into `folder`; returns its path.
@@ -109,6 +152,30 @@ class PaintRecorder {
   std::vector<Area> areas_;
   std::unique_ptr<Hook> hook_;
 };
+
+// --- What assistive technology and the font system report -----------------------------------
+
+enum class Said { Name, Value };
+// What a screen reader is told about the control, asked the way one asks: through Qt's
+// accessibility interface, or through the control's client object (WM_GETOBJECT, oleacc).
+std::string Spoken(const vcl::TControl& control, Said what);
+
+// The font a control's text is really drawn with, after the font system's substitution.
+struct ShownFont {
+  std::string family;
+  // In the layout's pixels.
+  int pixelSize = 0;
+  bool bold = false;
+};
+ShownFont FontShown(const vcl::TControl& control);
+// Whether `family` is Arial or the metric twin a system without it draws Arial's texts with.
+inline bool IsArialOrItsTwin(const std::string& family) {
+  return family == "Arial" || family == "Liberation Sans";
+}
+
+// The window system asks the form to show its picture again, as when another window that
+// covered it goes away.
+void RepaintAsUncovered(vcl::TForm& form);
 
 // --- Modal windows ----------------------------------------------------------------------------
 
@@ -138,12 +205,16 @@ class ModalWindow {
 void WhenModalOpens(std::function<void(ModalWindow&)> act);
 // Whether a modal window (a box or a modally shown form) is open now.
 bool ModalOpen();
+// The window system's id of the modal window open now (the topmost, when one opened over
+// another), or 0; another window has another id.
+std::uintptr_t OpenModalId();
 
 // --- The session -------------------------------------------------------------------------------
 
 // A close request from outside the windows, to the main form: from a service manager or at
 // the end of the user's session (SIGTERM on Linux), or from the terminal that started the
-// program (SIGHUP); on Windows both come as the console's close. Handled in the loop.
+// program (SIGHUP); on Windows both come as the console's close. Handled in the loop; may
+// be asked from any thread.
 enum class CloseRequest { Terminate, Hangup };
 void RequestCloseFromOutside(CloseRequest request = CloseRequest::Terminate);
 

@@ -9,6 +9,8 @@
 #   private-pulse.sh tone DIR GAIN_DB [SECONDS]
 #                                       play a 1 kHz sine at GAIN_DB dBFS (replaces any tone);
 #                                       LEFT_DB:RIGHT_DB plays each channel at its own level
+#   private-pulse.sh wobble DIR GAIN_DB as tone, its loudness swinging twice a second, so that
+#                                       the peak differs from one buffer to the next
 #   private-pulse.sh silence DIR        stop the tone
 #   private-pulse.sh kill DIR           kill the server abruptly (SIGKILL), as a crash would
 #   private-pulse.sh freeze DIR         stop the server (SIGSTOP), as a hung one would be
@@ -170,6 +172,8 @@ cmd_silence() {
 
 cmd_tone() {
   local dir=$1 gain=${2:-} seconds=${3:-3600}
+  shift 3 || shift $#
+  local effects=("$@")
   local number='-?[0-9]+([.][0-9]+)?'
   [[ "$gain" =~ ^$number(:$number)?$ ]] || die "tone needs a gain in dB, e.g. -6 or -6:-20"
   [[ "$seconds" =~ ^[0-9]+([.][0-9]+)?$ ]] || die "tone length must be a number of seconds"
@@ -180,7 +184,7 @@ cmd_tone() {
   # One long sine rather than a looping player, which would leave gaps; no dither, so the
   # peak is the sine's own. Each output channel takes the sine at its own power in dB.
   sox -D -n -t raw -r "$RATE" -e signed -b 16 -c "$CHANNELS" - \
-    synth "$seconds" sine 1000 remix -m "1p$left" "1p$right" >"$dir/tone.fifo" 2>"$dir/tone.log" &
+    synth "$seconds" sine 1000 "${effects[@]}" remix -m "1p$left" "1p$right" >"$dir/tone.fifo" 2>"$dir/tone.log" &
   echo $! >"$dir/tone-source.pid"
   # A second of buffer: on a loaded machine the player may wait that long for its turn, and
   # a short buffer would run dry, leaving the sink to play silence. Replacing the tone drops
@@ -242,12 +246,13 @@ main() {
     restart) cmd_stop "$1" && cmd_start "$1" ;;
     env) client_env "$1" ;;
     tone) cmd_tone "$@" ;;
+    wobble) cmd_tone "$1" "${2:-}" 3600 tremolo 2 80 ;;
     silence) cmd_silence "$1" ;;
     kill) cmd_kill "$1" ;;
     freeze) alive "$1/server.pid" && kill -STOP "$(cat "$1/server.pid")" ;;
     stop) cmd_stop "$1" ;;
     run) cmd_run "$@" ;;
-    *) die "usage: private-pulse.sh start|restart|env|tone|silence|kill|freeze|stop DIR ... | run -- CMD" ;;
+    *) die "usage: private-pulse.sh start|restart|env|tone|wobble|silence|kill|freeze|stop DIR ... | run -- CMD" ;;
   esac
 }
 

@@ -2,60 +2,179 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
+#include "platform/vcl/qt/accessible_forms.h"
+#include "platform/vcl/qt/form_widget.h"
 #include "platform/vcl/qt/native.h"
+#include "platform/vcl/tapplication.h"
 
 namespace vcl {
 
 namespace {
 
+// A readout changes on every buffer, forty times a second; a listener is told at most twice
+// a second, with the latest value, which is what a person can follow. The lamp's changes are
+// rare and urgent, so they are told at once.
+constexpr qint64 kTextAnnouncementMs = 500;
+
+struct Spoken {
+  QString value;
+  QString announced;
+  QElapsedTimer sinceAnnounced;
+  bool announcementDue = false;
+};
+
 // The values live beside their widgets rather than as dynamic properties: a property read
 // by name first searches every property the widget's classes declare, and the meter sets
 // its values on every buffer. Never destroyed: widgets may outlive the program's statics.
-QHash<const QObject*, QString>& Values() {
-  static auto* values = new QHash<const QObject*, QString>;
+QHash<const QObject*, Spoken>& Values() {
+  static auto* values = new QHash<const QObject*, Spoken>;
   return *values;
 }
 
-const QString* ValueOf(const QObject* widget) {
+const Spoken* SpokenOf(const QObject* widget) {
   const auto found = Values().constFind(widget);
   return found == Values().constEnd() ? nullptr : &found.value();
 }
 
-// Qt's own interfaces for labels and edit boxes report their text, not a value of ours.
-class ValuedWidget : public QAccessibleWidget {
+bool IsText(const QWidget* widget) { return qobject_cast<const QLabel*>(widget) != nullptr; }
+
+// The leading number of a value such as "-12.3 dB", for readers that want a number.
+QVariant NumberIn(const QString& value) {
+  const QString first = value.section(QLatin1Char(' '), 0, 0);
+  bool isNumber = false;
+  const double number = first.toDouble(&isNumber);
+  return isNumber ? QVariant(number) : QVariant();
+}
+
+// A control that shows a value of ours (a readout, the lamp): read as a text that cannot be
+// edited, and as a value, so that either kind of reader gets "-12.3 dB" or "Overload", and
+// the accessibility bridge passes its change events on instead of dropping them.
+class ValuedWidget : public QAccessibleWidget,
+                     public QAccessibleTextInterface,
+                     public QAccessibleValueInterface {
  public:
-  ValuedWidget(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+  explicit ValuedWidget(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) {
-      const QString* value = ValueOf(widget());
-      return value != nullptr ? *value : QString();
-    }
+    if (t == QAccessible::Value) return Value();
     return QAccessibleWidget::text(t);
+  }
+
+  // QAccessibleTextInterface: the value, read-only, with no caret or selection.
+  void selection(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override {
+    const QString value = Value();
+    if (endOffset < 0 || endOffset > value.size()) endOffset = static_cast<int>(value.size());
+    if (startOffset < 0 || startOffset >= endOffset) return QString();
+    return value.mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(Value().size()); }
+  QRect characterRect(int) const override { return QRect(); }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return QString();
+  }
+
+  // QAccessibleValueInterface: the leading number of the value, where there is one.
+  QVariant currentValue() const override { return NumberIn(Value()); }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return QVariant(); }
+  QVariant minimumValue() const override { return QVariant(); }
+  QVariant minimumStepSize() const override { return QVariant(); }
+
+ private:
+  QString Value() const {
+    const Spoken* spoken = SpokenOf(widget());
+    return spoken != nullptr ? spoken->value : QString();
   }
 };
 
-QAccessibleInterface* ValuedWidgetFactory(const QString&, QObject* object) {
+// The forms are windows to a screen reader: the main form a frame, every other one (the
+// settings) a dialog, each named by its caption. Readers take the nearest such ancestor for
+// the window a control is in, and say nothing of controls they cannot place in one.
+class FormInterface : public QAccessibleWidget {
+ public:
+  explicit FormInterface(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+
+  QAccessible::Role role() const override {
+    const TForm* main = Application->MainForm();
+    if (main != nullptr && NativeWidget(*main) != widget()) return QAccessible::Dialog;
+    return QAccessible::Window;
+  }
+};
+
+QAccessibleInterface* SonabarFactory(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
-  if (widget == nullptr || ValueOf(widget) == nullptr) return nullptr;
-  const QAccessible::Role role =
-      qobject_cast<QLabel*>(widget) != nullptr ? QAccessible::StaticText : QAccessible::Indicator;
-  return new ValuedWidget(widget, role);
+  if (widget == nullptr) return nullptr;
+  if (dynamic_cast<FormWidget*>(widget) != nullptr) return new FormInterface(widget);
+  if (SpokenOf(widget) != nullptr) return new ValuedWidget(widget);
+  return nullptr;
 }
 
-void InstallFactoryOnce() {
-  static const bool installed = [] {
-    QAccessible::installFactory(ValuedWidgetFactory);
-    return true;
-  }();
-  (void)installed;
+void Announce(QWidget* widget) {
+  const auto found = Values().find(widget);
+  if (found == Values().end()) return;
+  Spoken& spoken = found.value();
+  const QString before = spoken.announced;
+  spoken.announced = spoken.value;
+  spoken.sinceAnnounced.start();
+  QAccessibleValueChangeEvent valueChange(widget, NumberIn(spoken.value));
+  QAccessible::updateAccessibility(&valueChange);
+  QAccessibleTextUpdateEvent textChange(widget, 0, before, spoken.announced);
+  QAccessible::updateAccessibility(&textChange);
+}
+
+void AnnounceChange(QWidget* widget) {
+  // Nobody listens: the value is read when asked for, and there is nothing to pace.
+  if (!QAccessible::isActive()) return;
+  Spoken& spoken = Values()[widget];
+  if (!IsText(widget) || !spoken.sinceAnnounced.isValid() ||
+      spoken.sinceAnnounced.elapsed() >= kTextAnnouncementMs) {
+    Announce(widget);
+    return;
+  }
+  if (spoken.announcementDue) return;
+  spoken.announcementDue = true;
+  const qint64 wait = kTextAnnouncementMs - spoken.sinceAnnounced.elapsed();
+  QTimer::singleShot(std::max<qint64>(wait, 0), widget, [widget] {
+    const auto found = Values().find(widget);
+    if (found == Values().end()) return;
+    found->announcementDue = false;
+    if (found->announced != found->value) Announce(widget);
+  });
 }
 
 }  // namespace
+
+void UseAccessibleForms() {
+  // Every time: the toolkit forgets its factories when its application object goes, and a
+  // factory already known is not added twice.
+  QAccessible::installFactory(SonabarFactory);
+}
 
 void SetAccessibleName(TControl& control, const std::string& name) {
   QWidget* widget = NativeWidget(control);
@@ -69,17 +188,18 @@ std::string AccessibleName(const TControl& control) {
 }
 
 void SetAccessibleValue(TControl& control, const std::string& value) {
-  InstallFactoryOnce();
+  UseAccessibleForms();
   QWidget* widget = NativeWidget(control);
   const QString text = QString::fromStdString(value);
-  if (const QString* before = ValueOf(widget)) {
-    if (*before == text) return;
-    Values()[widget] = text;
-    QAccessibleValueChangeEvent event(widget, text);
-    QAccessible::updateAccessibility(&event);
+  if (const Spoken* before = SpokenOf(widget)) {
+    if (before->value == text) return;
+    Values()[widget].value = text;
+    AnnounceChange(widget);
     return;
   }
-  Values().insert(widget, text);
+  Spoken& spoken = Values()[widget];
+  spoken.value = text;
+  spoken.announced = text;
   QObject::connect(widget, &QObject::destroyed, [](QObject* gone) { Values().remove(gone); });
   // The toolkit may have made and kept the plain interface already (setting a name does);
   // drop it so that the next query gets the one that reports the value.
@@ -89,8 +209,8 @@ void SetAccessibleValue(TControl& control, const std::string& value) {
 }
 
 std::string AccessibleValue(const TControl& control) {
-  const QString* value = ValueOf(NativeWidget(control));
-  return value != nullptr ? value->toStdString() : std::string();
+  const Spoken* spoken = SpokenOf(NativeWidget(control));
+  return spoken != nullptr ? spoken->value.toStdString() : std::string();
 }
 
 }  // namespace vcl

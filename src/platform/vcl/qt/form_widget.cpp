@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/vcl/handler_guard.h"
+#include "platform/vcl/qt/accessible_forms.h"
 #include "platform/vcl/qt/changed_rows.h"
 #include "platform/vcl/qt/native.h"
 #include "platform/vcl/qt/qt_color.h"
@@ -55,6 +57,7 @@ FormWidget::FormWidget(TForm& form, Qt::WindowFlags flags) : QWidget(nullptr, fl
   // The paint event fills the whole exposed area itself.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_QuitOnClose, false);
+  UseAccessibleForms();
 }
 
 bool FormWidget::event(QEvent* event) {
@@ -166,6 +169,18 @@ void FormWidget::closeEvent(QCloseEvent* event) {
   // The form decides through its own close handshake; the toolkit never closes it by itself.
   event->ignore();
   form_.Close();
+}
+
+void FormWidget::keyPressEvent(QKeyEvent* event) {
+  // Escape leaves a form shown modally (the settings) as its close box does; the meter
+  // window, shown as a plain window, is not closed by a stray key.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+      windowModality() != Qt::NonModal) {
+    event->accept();
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {

@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
@@ -17,6 +19,7 @@
 
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/qt/close_signals.h"
+#include "platform/vcl/qt/display_connection.h"
 #include "platform/vcl/qt/font_faces.h"
 #include "platform/vcl/qt/image_file.h"
 #include "platform/vcl/qt/modal_loops.h"
@@ -82,7 +85,7 @@ void TApplication::Initialize() {
     // Qt's own poll loop rather than GLib's: nothing here needs GLib's main context, and
     // Qt's loop does less on each of the forty wake-ups a second and keeps fewer pages.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
-    impl_->ownedToolkit = std::make_unique<QApplication>(g_argc, g_argv);
+    impl_->ownedToolkit = ConnectToDisplay(g_argc, g_argv);
   }
   // The main form decides when the program ends, not the last window to close.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -113,8 +116,24 @@ void TApplication::SetTitle(const std::string& title) { impl_->title = title; }
 
 void TApplication::SetIcon(const std::string& imagePath) {
   Initialize();
-  const QImage image = ReadImageFile(QString::fromStdString(imagePath));
-  if (!image.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+  // The same picture drawn for other sizes, beside it as <name>-<size>.<suffix>: the desktop
+  // takes the size it shows (a title bar, a task switcher) rather than a scaled one.
+  const QFileInfo file(QString::fromStdString(imagePath));
+  QIcon icon;
+  const QStringList sized =
+      QDir(file.path())
+          .entryList({file.completeBaseName() + QStringLiteral("-*.") + file.suffix()},
+                     QDir::Files);
+  for (const QString& name : sized) {
+    const QImage image = ReadImageFile(file.dir().filePath(name));
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  if (icon.isNull()) {
+    const QImage image = ReadImageFile(file.filePath());
+    if (image.isNull()) return;
+    icon.addPixmap(QPixmap::fromImage(image));
+  }
+  QApplication::setWindowIcon(icon);
 }
 
 TForm* TApplication::MainForm() const { return impl_->mainForm; }

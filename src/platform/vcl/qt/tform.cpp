@@ -7,16 +7,23 @@
 #include <QWindow>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/qt/control_impl.h"
+#include "platform/vcl/qt/display_connection.h"
 #include "platform/vcl/qt/form_widget.h"
 #include "platform/vcl/qt/modal_loops.h"
+#include "platform/vcl/qt/other_copies.h"
 #include "platform/vcl/tapplication.h"
 
 namespace vcl {
 
 namespace {
+
+// How far a window steps aside from another copy's, and how often at most.
+constexpr int kCascadeStep = 24;
+constexpr int kMostCascadeSteps = 8;
 
 Qt::WindowFlags FlagsFor(TFormBorderStyle border, bool stayOnTop) {
   Qt::WindowFlags flags = Qt::Window;
@@ -43,6 +50,58 @@ struct TForm::Impl {
   bool placed = false;
   TModalResult modalResult = mrNone;
   QEventLoop* modalLoop = nullptr;
+  // Where the program last asked the window to be: what it is told back where the window
+  // system keeps positions to itself (Wayland), so that a saved position is never made up.
+  std::optional<QPoint> askedPlace;
+
+  // Moves the window to `place`, brought onto the screens there are now so that its whole
+  // title bar can be reached: a stored place may come from a larger or a second screen.
+  void MoveTo(QPoint place) {
+    askedPlace = place;
+    widget->move(ApartFromOtherCopies(WithinScreens(place)));
+  }
+
+  // A second copy of the program started with the same stored place would hide exactly
+  // behind the first: it steps down and to the right, as windows cascade, until it stands
+  // where no window with its caption stands.
+  QPoint ApartFromOtherCopies(QPoint place) const {
+    if (!widget->isVisible()) return place;
+    const QPoint clientOffset = widget->geometry().topLeft() - widget->frameGeometry().topLeft();
+    const QString title = widget->windowTitle();
+    for (int step = 0; step < kMostCascadeSteps; ++step) {
+      if (!OtherWindowAt(*widget, title, place + clientOffset)) break;
+      place += QPoint(kCascadeStep, kCascadeStep);
+    }
+    return place;
+  }
+
+  QPoint WithinScreens(QPoint place) const {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return place;
+    // The frame as it will stand there; before the window manager has framed it, the
+    // client area alone.
+    const QRect frame = widget->frameGeometry();
+    const int titleHeight = std::max(widget->geometry().top() - frame.top(), 1);
+    const QRect titleBar(place, QSize(frame.width(), titleHeight));
+    const QScreen* nearest = screens.first();
+    qint64 nearestDistance = -1;
+    for (const QScreen* screen : screens) {
+      const QRect area = screen->availableGeometry();
+      if (area.contains(titleBar)) return place;
+      const qint64 dx = std::clamp(place.x(), area.left(), area.right()) - place.x();
+      const qint64 dy = std::clamp(place.y(), area.top(), area.bottom()) - place.y();
+      if (nearestDistance < 0 || dx * dx + dy * dy < nearestDistance) {
+        nearest = screen;
+        nearestDistance = dx * dx + dy * dy;
+      }
+    }
+    // Out of reach: the whole window onto the nearest screen, as far as it fits.
+    const QRect area = nearest->availableGeometry();
+    return QPoint(
+        std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+        std::clamp(place.y(), area.top(),
+                   std::max(area.top(), area.bottom() + 1 - frame.height())));
+  }
 
   void ApplyWindowFlags() {
     const Qt::WindowFlags flags = FlagsFor(borderStyle, stayOnTop);
@@ -110,18 +169,24 @@ void TForm::SetColor(TColor color) {
   impl_->widget->InvalidateAll();
 }
 
-int TForm::Left() const { return impl_->widget->x(); }
+int TForm::Left() const {
+  if (impl_->askedPlace && !WindowsPlaceable()) return impl_->askedPlace->x();
+  return impl_->widget->x();
+}
 
 void TForm::SetLeft(int left) {
   if (left == Left()) return;
-  impl_->widget->move(left, Top());
+  impl_->MoveTo(QPoint(left, Top()));
 }
 
-int TForm::Top() const { return impl_->widget->y(); }
+int TForm::Top() const {
+  if (impl_->askedPlace && !WindowsPlaceable()) return impl_->askedPlace->y();
+  return impl_->widget->y();
+}
 
 void TForm::SetTop(int top) {
   if (top == Top()) return;
-  impl_->widget->move(Left(), top);
+  impl_->MoveTo(QPoint(Left(), top));
 }
 
 int TForm::ClientWidth() const { return impl_->widget->width(); }
@@ -169,6 +234,9 @@ void TForm::Show() {
     if (impl_->position == poScreenCenter) impl_->CentreOnScreen(Width(), Height());
   }
   impl_->widget->show();
+  // Where the window system neither places windows nor need activate a new one (Wayland),
+  // being shown is the window's first activation.
+  if (!WindowsPlaceable()) HandleActivation();
 }
 
 void TForm::Hide() { impl_->widget->hide(); }

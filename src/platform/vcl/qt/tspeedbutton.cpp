@@ -32,7 +32,9 @@ class SpeedButtonWidget : public QToolButton {
 struct SpeedButtonImpl : TControl::Impl {
   explicit SpeedButtonImpl(TWinControl* parent)
       : Impl(parent, new SpeedButtonWidget, QPalette::Button, QPalette::ButtonText) {
-    Button().setAutoRaise(true);
+    // Raised while up and pressed while down, as a speed button looks: a flat one would show
+    // its edge only under the pointer, and read as a label.
+    Button().setAutoRaise(false);
     QObject::connect(&Button(), &QToolButton::clicked, &Button(), [this](bool checked) {
       // Outside an all-up group a click on a down button leaves it down.
       if (groupIndex != 0 && !allowAllUp && !checked) Button().setChecked(true);

@@ -16,11 +16,20 @@ std::map<HWND, std::vector<CheckControlImpl*>>& RadioGroups() {
   return groups;
 }
 
+void SetTabStop(HWND window, bool stop) {
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  SetWindowLongPtrW(window, GWL_STYLE, stop ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
+}
+
 }  // namespace
 
 CheckControlImpl::CheckControlImpl(TWinControl* parentControl, DWORD buttonStyle, bool isExclusive)
     : Impl(parentControl, L"BUTTON", buttonStyle | WS_TABSTOP), exclusive(isExclusive) {
-  if (exclusive) RadioGroups()[container->window].push_back(this);
+  if (!exclusive) return;
+  // Tab reaches a group of options once, at its checked one (its first until one is).
+  auto& group = RadioGroups()[container->window];
+  if (!group.empty()) SetTabStop(window, false);
+  group.push_back(this);
 }
 
 CheckControlImpl::~CheckControlImpl() {
@@ -46,6 +55,7 @@ void CheckControlImpl::SetChecked(bool value) {
   SendMessageW(window, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
   if (exclusive && value) {
     for (CheckControlImpl* other : RadioGroups()[container->window]) {
+      SetTabStop(other->window, other == this);
       if (other == this || !other->checked) continue;
       other->checked = false;
       SendMessageW(other->window, BM_SETCHECK, BST_UNCHECKED, 0);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/vcl/tcontrol.h"
+#include "platform/vcl/win32/accessible_proxy.h"
 #include "platform/vcl/win32/gdi_handles.h"
 
 namespace vcl {
@@ -78,6 +79,8 @@ struct TControl::Impl {
   bool colorSet = false;
   TFont font;
   win32::Font nativeFont;
+  // What a screen reader says for the control, when the program chose it.
+  win32::SpokenTexts spoken;
   mutable win32::Brush brush;
   mutable COLORREF brushColor = CLR_INVALID;
 };

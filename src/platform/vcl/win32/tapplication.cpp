@@ -72,6 +72,9 @@ void TApplication::Initialize() {
   impl_->initialized = true;
   BecomeDpiAware();
   SetConsoleCtrlHandler(ConsoleCloseRequest, TRUE);
+  // Screen readers get the controls' objects through COM, and the colour dialog wants it too;
+  // a thread that has COM already keeps what it has.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }
 
 std::string TApplication::Title() const { return impl_->title; }

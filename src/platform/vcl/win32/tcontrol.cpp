@@ -11,6 +11,23 @@
 
 namespace vcl {
 
+namespace {
+
+// Every control answers a screen reader's request for its object itself, so the name and
+// value the program gave it are read, whatever the control's class.
+LRESULT CALLBACK AnswerScreenReaders(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR data) {
+  if (msg == WM_GETOBJECT) {
+    const auto* control = reinterpret_cast<const TControl::Impl*>(data);
+    if (const LRESULT answer = win32::AnswerGetObject(window, wParam, lParam, control->spoken)) {
+      return answer;
+    }
+  }
+  return DefSubclassProc(window, msg, wParam, lParam);
+}
+
+}  // namespace
+
 TWinControl::TWinControl() : container_(std::make_unique<NativeContainer>()) {}
 
 TWinControl::~TWinControl() = default;
@@ -33,6 +50,7 @@ TControl::Impl::Impl(TWinControl* parentControl, const wchar_t* windowClass, DWO
   window = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                            container->window, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowSubclass(window, AnswerScreenReaders, 0, reinterpret_cast<DWORD_PTR>(this));
   form->AddControl(this);
   font.OnChange = [this] { ApplyFont(); };
   ApplyFont();
@@ -41,6 +59,7 @@ TControl::Impl::Impl(TWinControl* parentControl, const wchar_t* windowClass, DWO
 TControl::Impl::~Impl() {
   form->RemoveControl(this);
   SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  RemoveWindowSubclass(window, AnswerScreenReaders, 0);
   DestroyWindow(window);
 }
 

@@ -8,6 +8,7 @@
 #endif
 // clang-format off
 #include <windows.h>
+#include <commctrl.h>
 #include <commdlg.h>
 // clang-format on
 

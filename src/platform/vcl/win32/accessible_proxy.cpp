@@ -1,0 +1,162 @@
+#include "platform/vcl/win32/accessible_proxy.h"
+
+#include <oleacc.h>
+
+#include <utility>
+
+namespace vcl::win32 {
+
+namespace {
+
+// The interface's identity from its declaration: the import library's IID_IAccessible is a
+// code thunk, not the identifier.
+const IID kAccessible = __uuidof(IAccessible);
+
+bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+
+HRESULT Give(const std::string& text, BSTR* out) {
+  if (out == nullptr) return E_INVALIDARG;
+  *out = SysAllocString(Wide(text).c_str());
+  return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+// COM objects end through Release, never through a pointer to the interface, which has no
+// virtual destructor for that reason.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+// Reference counted as COM asks; the screen reader may keep it after the window is gone, so
+// it holds copies of the texts, not the control.
+class AccessibleProxy final : public IAccessible {
+ public:
+  AccessibleProxy(IAccessible* system, SpokenTexts spoken)
+      : system_(system), spoken_(std::move(spoken)) {}
+
+  // IUnknown
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kAccessible) {
+      *out = static_cast<IAccessible*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = InterlockedDecrement(&references_);
+    if (left == 0) delete this;
+    return left;
+  }
+
+  // IDispatch: as the system's object has it.
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    return system_->GetTypeInfoCount(count);
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+    return system_->GetTypeInfo(index, locale, info);
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                          DISPID* ids) override {
+    return system_->GetIDsOfNames(iid, names, count, locale, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
+                                   DISPPARAMS* params, VARIANT* result, EXCEPINFO* error,
+                                   UINT* argument) override {
+    return system_->Invoke(id, iid, locale, flags, params, result, error, argument);
+  }
+
+  // IAccessible: the name and value are ours, everything else the system's.
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    if (IsSelf(child) && !spoken_.name.empty()) return Give(spoken_.name, name);
+    return system_->get_accName(child, name);
+  }
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+    if (IsSelf(child) && !spoken_.value.empty()) return Give(spoken_.value, value);
+    return system_->get_accValue(child, value);
+  }
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+    return system_->get_accParent(parent);
+  }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
+    return system_->get_accChildCount(count);
+  }
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+    return system_->get_accChild(child, out);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
+    return system_->get_accDescription(child, out);
+  }
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    return system_->get_accRole(child, role);
+  }
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+    return system_->get_accState(child, state);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override {
+    return system_->get_accHelp(child, out);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
+    return system_->get_accHelpTopic(file, child, topic);
+  }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* out) override {
+    return system_->get_accKeyboardShortcut(child, out);
+  }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
+    return system_->get_accFocus(child);
+  }
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
+    return system_->get_accSelection(children);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
+    return system_->get_accDefaultAction(child, out);
+  }
+  HRESULT STDMETHODCALLTYPE accSelect(LONG how, VARIANT child) override {
+    return system_->accSelect(how, child);
+  }
+  HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                        VARIANT child) override {
+    return system_->accLocation(left, top, width, height, child);
+  }
+  HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
+    return system_->accNavigate(direction, start, end);
+  }
+  HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* child) override {
+    return system_->accHitTest(x, y, child);
+  }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+    return system_->accDoDefaultAction(child);
+  }
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+    return system_->put_accName(child, name);
+  }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+    return system_->put_accValue(child, value);
+  }
+
+ private:
+  ~AccessibleProxy() { system_->Release(); }
+
+  IAccessible* system_;
+  SpokenTexts spoken_;
+  LONG references_ = 1;
+};
+#pragma GCC diagnostic pop
+
+}  // namespace
+
+LRESULT AnswerGetObject(HWND window, WPARAM flags, LPARAM objectId, const SpokenTexts& spoken) {
+  if (static_cast<LONG>(objectId) != OBJID_CLIENT) return 0;
+  if (spoken.name.empty() && spoken.value.empty()) return 0;
+  IAccessible* system = nullptr;
+  if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, kAccessible,
+                                       reinterpret_cast<void**>(&system)))) {
+    return 0;
+  }
+  auto* proxy = new AccessibleProxy(system, spoken);
+  const LRESULT result = LresultFromObject(kAccessible, flags, proxy);
+  proxy->Release();
+  return result < 0 ? 0 : result;
+}
+
+}  // namespace vcl::win32
