@@ -1,59 +1,119 @@
 #!/usr/bin/env bash
-# The meter's cost against a peer, Debian's PulseAudio level meter (pavumeter --record), in
-# one run: both meter the same private PulseAudio source (a -6 dBFS tone) under the same Xvfb,
-# one at a time, alternately, ROUNDS rounds of SECONDS seconds each, after a round with no
-# meter at all that gives the servers' idle cost. For each meter and round it measures
-#   - the meter's CPU seconds per wall-clock second, and those of the X server and of the
-#     sound server while it runs,
-#   - its resident memory at the end of the window (VmRSS, steady) and at its peak (VmHWM);
-#     and, since both are mostly shared library pages, the part that is its own (RssAnon)
-#     and its proportional share (Pss, shared pages divided among the processes using them),
-#   - the time from its start to its window on the screen with something drawn in it.
-# Prints the rounds, then a Markdown table of the medians. Build the program optimised (the
-# release preset) and pass its path.
+# The meter's cost against a peer, Debian's PulseAudio level meter (pavumeter --record), for
+# each sound-server configuration given: both meter the same private source (a -6 dBFS tone)
+# under the same Xvfb, one at a time, alternately with a bare program that only wakes 40
+# times a second (the floor: what waking at the meter's rate costs at all), ROUNDS rounds of
+# SECONDS seconds each, after a round with no meter that gives the servers' idle cost.
 #
-#   compare-peer.sh PROGRAM [ROUNDS [SECONDS]]
+# Configurations (the tone player's stream latency in ms after the dash, 50 if left out):
+#   memfd[-MS]     PulseAudio, memfd shared memory (its default)
+#   posix[-MS]     PulseAudio, POSIX shared memory (memfd off)
+#   socket[-MS]    PulseAudio, no shared memory: the audio travels through the socket
+#   pipewire[-MS]  PipeWire's pulse server (pipewire, wireplumber, pipewire-pulse), its graph
+#                  at the tone's 44100 Hz
+#   pipewire48[-MS]  the same with the graph at 48000 Hz, as most users' run: the tone is
+#                  resampled on its way in and the recording on its way out
+# Without any: memfd posix socket-20 socket-50 socket-90 pipewire pipewire48.
+#
+# For each meter and round it measures
+#   - CPU seconds per wall-clock second (all threads' run time from /proc/PID/task/*/schedstat,
+#     exact to the nanosecond rather than to the clock tick), those of the X server and of the
+#     sound server's processes while it runs,
+#   - wake-ups per buffer: the times its threads went to sleep and were woken (voluntary
+#     context switches; being preempted by the machine's other work is not counted), per
+#     buffer period of 1100/44100 s,
+#   - its resident memory at the end of the window (VmRSS), its own part (RssAnon) and its
+#     proportional share (Pss),
+#   - in the first round, system calls per buffer over a further window (perf counting
+#     raw_syscalls:sys_enter; apart from the CPU window, whose figures it would raise).
+# Prints the rounds, then per configuration a Markdown table row: medians with the spread
+# (lowest to highest) of the rounds, the ratio sonabar / pavumeter per round pair and the
+# ratio sonabar / floor. Build the program optimised (the release preset) and pass its path;
+# the floor is bench/floor's sonabar_wake_floor of the same build tree (FLOOR_PROGRAM to
+# choose another).
+#
+#   compare-peer.sh PROGRAM [ROUNDS [SECONDS [CONFIGURATION...]]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/e2e/desktop-session.sh"
+readonly PIPEWIRE_LAUNCHER=$here/../../tests/support/pipewire/private-pipewire.sh
 
-program=${1:?usage: compare-peer.sh PROGRAM [ROUNDS [SECONDS]]}
-rounds=${2:-3}
-window=${3:-30}
+usage="usage: compare-peer.sh PROGRAM [ROUNDS [SECONDS [CONFIGURATION...]]]"
+program=${1:?$usage}
+rounds=${2:-5}
+window=${3:-20}
+shift $(($# < 3 ? $# : 3))
+configurations=("$@")
+[ ${#configurations[@]} -gt 0 ] ||
+  configurations=(memfd posix socket-20 socket-50 socket-90 pipewire pipewire48)
 [[ "$rounds" =~ ^[1-9][0-9]*$ && "$window" =~ ^[1-9][0-9]*$ ]] ||
   fail "rounds and seconds are whole numbers"
+floor_program=${FLOOR_PROGRAM:-$(dirname "$program")/../../bench/floor/sonabar_wake_floor}
+[ -x "$floor_program" ] || fail "no floor program at $floor_program (build sonabar_wake_floor)"
 command -v pavumeter >/dev/null || fail "pavumeter is not installed (apt-get install pavumeter)"
 command -v xwdtopnm >/dev/null || fail "netpbm is not installed (apt-get install netpbm)"
+command -v perf >/dev/null || fail "perf is not installed (apt-get install linux-perf)"
 readonly SETTLE_SECONDS=2
+readonly SYSCALL_SECONDS=5
 
 now_ns() { date +%s%N; }
 
-# utime + stime of PID in clock ticks, all threads: fields 14 and 15 of /proc/PID/stat.
-cpu_ticks() {
-  local stat fields
-  stat=$(</proc/"$1"/stat)
-  stat=${stat##*) }
-  read -r -a fields <<<"$stat"
-  echo $((fields[11] + fields[12]))
+# Run time in ns and voluntary context switches of all threads of PID, summed: "NS SWITCHES".
+usage_of() {
+  local task ns=0 switches=0 run
+  for task in /proc/"$1"/task/*; do
+    { read -r run _ <"$task/schedstat"; } 2>/dev/null || continue
+    ns=$((ns + run))
+    switches=$((switches + $(awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }' \
+      "$task/status" 2>/dev/null || echo 0)))
+  done
+  echo "$ns $switches"
 }
 
-# Sleeps the measuring window and prints, for each PID given, its CPU seconds per wall-clock
-# second over it, to four places.
-cpu_rates() {
-  local pid hz t0 t1
-  local -a before=()
-  hz=$(getconf CLK_TCK)
+# Sleeps the measuring window and prints "CPU WAKEUPS_PER_BUFFER" of the first PID and the CPU
+# of every other PID group (comma-separated pids summed), each per wall-clock second.
+measure_window() {
+  local t0 t1 group pid
+  local -a before=() after=()
   t0=$(now_ns)
-  for pid in "$@"; do before+=("$(cpu_ticks "$pid")"); done
+  for group in "$@"; do
+    local sum_ns=0 sum_sw=0 ns sw
+    for pid in ${group//,/ }; do
+      read -r ns sw < <(usage_of "$pid")
+      sum_ns=$((sum_ns + ns)) sum_sw=$((sum_sw + sw))
+    done
+    before+=("$sum_ns $sum_sw")
+  done
   sleep "$window"
   t1=$(now_ns)
-  local i=0 rates=""
-  for pid in "$@"; do
-    rates+=$(awk -v ticks=$(($(cpu_ticks "$pid") - before[i])) -v hz="$hz" -v ns=$((t1 - t0)) \
-      'BEGIN { printf "%.4f ", ticks / hz / (ns / 1e9) }')
-    i=$((i + 1))
+  for group in "$@"; do
+    local sum_ns=0 sum_sw=0 ns sw
+    for pid in ${group//,/ }; do
+      read -r ns sw < <(usage_of "$pid")
+      sum_ns=$((sum_ns + ns)) sum_sw=$((sum_sw + sw))
+    done
+    after+=("$sum_ns $sum_sw")
   done
-  echo "${rates% }"
+  local i out=""
+  for i in "${!after[@]}"; do
+    out+=$(awk -v a="${after[i]}" -v b="${before[i]}" -v ns=$((t1 - t0)) -v first=$((i == 0)) \
+      'BEGIN {
+        split(a, x, " "); split(b, y, " ")
+        printf "%.5f ", (x[1] - y[1]) / ns
+        if (first) printf "%.2f ", (x[2] - y[2]) / (ns / 1e9 * 44100 / 1100)
+      }')
+  done
+  echo "${out% }"
+}
+
+# System calls of PID per buffer period, over SYSCALL_SECONDS.
+syscalls_per_buffer() {
+  local out=$SESSION_DIR/syscalls
+  perf stat -e raw_syscalls:sys_enter -x, -o "$out" -p "$1" -- sleep "$SYSCALL_SECONDS" \
+    >/dev/null 2>&1 || true
+  awk -F, -v s="$SYSCALL_SECONDS" '/sys_enter/ { n = $1 } END {
+    if (n == "" || n !~ /^[0-9]+$/) print "-"; else printf "%.1f\n", n / (s * 44100 / 1100) }' \
+    "$out" 2>/dev/null || echo "-"
 }
 
 status_kib() {
@@ -75,90 +135,133 @@ window_drawn() {
       END { exit !found }'
 }
 
-SERVER_PID=""
+SERVER_PIDS=""
 results=""
 
-# Runs one meter (NAME, window title regex, command...) and appends one line of figures.
+# Runs one process (NAME, window title regex or "" for none, command...) and appends one line
+# of figures: name round CPU wake-ups/buffer X-CPU server-CPU RSS own PSS syscalls/buffer.
 measure() {
-  local name=$1 title=$2
-  shift 2
-  local started drawn_at="" window_id=""
+  local name=$1 title=$2 round=$3
+  shift 3
+  local started window_id="" drawn=""
   started=$(now_ns)
   # Without the readings trace, which only the tests want; env execs, so the pid stays.
   "${METER_ENV[@]}" env -u SONABAR_TRACE_READINGS "$@" </dev/null >"$SESSION_DIR/$name.out" 2>&1 &
   METER_PID=$!
-  while [ -z "$drawn_at" ]; do
+  while [ -n "$title" ] && [ -z "$drawn" ]; do
     process_running "$METER_PID" || fail "$name ended at start-up: $(tail -n 5 "$SESSION_DIR/$name.out")"
     [ $(($(now_ns) - started)) -lt 20000000000 ] || fail "$name showed no window in 20 s"
     if [ -z "$window_id" ]; then
       window_id=$(xdotool_here search --onlyvisible --name "$title" 2>/dev/null | head -n 1 || true)
     fi
-    if [ -n "$window_id" ] && window_drawn "$window_id"; then drawn_at=$(now_ns); fi
+    if [ -n "$window_id" ] && window_drawn "$window_id"; then drawn=1; fi
   done
   sleep "$SETTLE_SECONDS"
 
-  local cpu rss hwm anon pss
-  cpu=$(cpu_rates "$METER_PID" "$XVFB_PID" "$SERVER_PID")
+  local figures rss anon pss syscalls="-"
+  figures=$(measure_window "$METER_PID" "$XVFB_PID" "$SERVER_PIDS")
   rss=$(status_kib "$METER_PID" VmRSS)
-  hwm=$(status_kib "$METER_PID" VmHWM)
   anon=$(status_kib "$METER_PID" RssAnon)
   pss=$(awk '$1 == "Pss:" { print $2 }' /proc/"$METER_PID"/smaps_rollup)
+  [ "$round" -eq 1 ] && syscalls=$(syscalls_per_buffer "$METER_PID")
   stop_process "$METER_PID" 50
   METER_PID=""
-  awk -v name="$name" -v cpu="$cpu" -v rss="$rss" -v hwm="$hwm" -v anon="$anon" -v pss="$pss" \
-    -v first=$((drawn_at - started)) 'BEGIN {
-      printf "%s %s %.1f %.1f %.1f %.1f %.0f\n", name, cpu, rss / 1024, hwm / 1024, anon / 1024,
-        pss / 1024, first / 1e6
+  awk -v name="$name" -v round="$round" -v figures="$figures" -v rss="$rss" -v anon="$anon" \
+    -v pss="$pss" -v syscalls="$syscalls" -v configuration="$CONFIGURATION" 'BEGIN {
+      printf "%s %s %s %s %.1f %.1f %.1f %s\n", configuration, name, round, figures, rss / 1024,
+        anon / 1024, pss / 1024, syscalls
     }' | tee -a "$results"
 }
 
-# The servers alone, with the tone playing and no meter.
-idle() {
-  echo "none 0 $(cpu_rates "$XVFB_PID" "$SERVER_PID") - - - - -" | tee -a "$results"
+# One configuration from start to end, in a subshell of its own (its session ends with it).
+run_configuration() {
+  local transport=${CONFIGURATION%%-*} latency=50
+  [[ "$CONFIGURATION" == *-* ]] && latency=${CONFIGURATION#*-}
+  [[ "$latency" =~ ^[1-9][0-9]*$ ]] || fail "bad latency in $CONFIGURATION"
+  export SONABAR_TONE_LATENCY_MSEC=$latency
+  case "$transport" in
+    memfd | posix) export SONABAR_PULSE_SHM=$transport ;;
+    socket) export SONABAR_PULSE_SHM=none ;;
+    pipewire) PRIVATE_PULSE=$PIPEWIRE_LAUNCHER ;;
+    pipewire48)
+      PRIVATE_PULSE=$PIPEWIRE_LAUNCHER
+      export SONABAR_PIPEWIRE_RATE=48000
+      ;;
+    *) fail "unknown configuration $CONFIGURATION" ;;
+  esac
+  session_begin
+  if [[ "$transport" == pipewire* ]]; then
+    SERVER_PIDS=$("$PRIVATE_PULSE" pids "$PULSE_DIR" | paste -sd, -)
+  else
+    SERVER_PIDS=$(cat "$PULSE_DIR/server.pid")
+  fi
+  "$PRIVATE_PULSE" tone "$PULSE_DIR" -6
+  meter_environment
+  note "== $CONFIGURATION ($(uptime | sed 's/.*load/load/'))"
+  # The servers alone, with the tone playing and no meter.
+  echo "$CONFIGURATION none 0 0 0 $(measure_window "$XVFB_PID" "$SERVER_PIDS" | cut -d' ' -f1,3) - - - -" |
+    tee -a "$results"
+  local round
+  for round in $(seq "$rounds"); do
+    note "round $round of $rounds"
+    measure sonabar '^ Sonabar$' "$round" "$program"
+    measure pavumeter '^PulseAudio Volume Meter$' "$round" pavumeter --record
+    measure floor "" "$round" "$floor_program"
+  done
 }
 
-session_begin
-SERVER_PID=$(cat "$PULSE_DIR/server.pid")
-results=$SESSION_DIR/results
-"$PRIVATE_PULSE" tone "$PULSE_DIR" -6
-meter_environment
-
-echo "meter CPU/s X-server-CPU/s sound-server-CPU/s RSS-MiB peak-RSS-MiB own-MiB PSS-MiB" \
-  "first-frame-ms"
-idle
-for round in $(seq "$rounds"); do
-  note "round $round of $rounds"
-  measure sonabar '^ Sonabar$' "$program"
-  measure pavumeter '^PulseAudio Volume Meter$' pavumeter --record
+results=$(mktemp /tmp/sonabar-compare.XXXXXX)
+trap 'rm -f "$results"' EXIT
+echo "configuration process round CPU/s wake-ups/buffer X-server-CPU/s sound-server-CPU/s" \
+  "RSS-MiB own-MiB PSS-MiB syscalls/buffer"
+for CONFIGURATION in "${configurations[@]}"; do
+  (run_configuration) || fail "configuration $CONFIGURATION failed"
 done
 
 echo
+echo "load average at the end: $(uptime | sed 's/.*average: //')"
+echo
 awk '
-  function median(list, n,   i, j, t, a) {
-    split(list, a, " ")
+  function sort(a, n,   i, j, t) {
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+  }
+  function median(list,   a, n) {
+    n = split(list, a, " "); sort(a, n)
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
   }
+  function spread(list, format,   a, n) {
+    n = split(list, a, " "); sort(a, n)
+    return sprintf(format " (" format "-" format ")", median(list), a[1], a[n])
+  }
+  $2 == "none" { idle[$1] = $7; next }
   {
-    n[$1]++
-    for (f = 2; f <= 9; f++) v[$1, f] = v[$1, f] " " $f
     if (!($1 in seen)) { seen[$1] = 1; order[++names] = $1 }
+    cpu[$1, $2, $3] = $4
+    v[$1, $2, "cpu"] = v[$1, $2, "cpu"] " " $4
+    v[$1, $2, "wake"] = v[$1, $2, "wake"] " " $5
+    v[$1, $2, "server"] = v[$1, $2, "server"] " " $7
+    v[$1, $2, "rss"] = v[$1, $2, "rss"] " " $8
+    if ($11 != "-") sys[$1, $2] = $11
+    if ($3 > last[$1]) last[$1] = $3
   }
   END {
-    print "| meter | rounds | CPU s per s | X server CPU s per s | sound server CPU s per s |" \
-      " RSS MiB (steady) | RSS MiB (peak) | own (anonymous) MiB | PSS MiB |" \
-      " start to first frame, ms |"
+    print "| configuration | sonabar CPU s per s | pavumeter CPU s per s | ratio | floor CPU s per s |" \
+      " sonabar / floor | wake-ups per buffer: sonabar, pavumeter, floor | system calls per buffer:" \
+      " sonabar, pavumeter, floor | sound server CPU s per s: idle, with sonabar, with pavumeter |" \
+      " RSS MiB: sonabar, pavumeter |"
     print "|---|---|---|---|---|---|---|---|---|---|"
     for (i = 1; i <= names; i++) {
-      m = order[i]
-      if (m == "none") {
-        printf "| (none: servers idle, tone playing) | %d | - | %.4f | %.4f | - | - | - | - | - |\n", n[m],
-          median(v[m, 3], n[m]), median(v[m, 4], n[m])
-        continue
+      c = order[i]; ratios = ""; floors = ""
+      for (r = 1; r <= last[c]; r++) {
+        ratios = ratios " " cpu[c, "sonabar", r] / cpu[c, "pavumeter", r]
+        floors = floors " " cpu[c, "sonabar", r] / cpu[c, "floor", r]
       }
-      printf "| %s | %d | %.4f | %.4f | %.4f | %.1f | %.1f | %.1f | %.1f | %.0f |\n", m, n[m],
-        median(v[m, 2], n[m]), median(v[m, 3], n[m]), median(v[m, 4], n[m]),
-        median(v[m, 5], n[m]), median(v[m, 6], n[m]), median(v[m, 7], n[m]),
-        median(v[m, 8], n[m]), median(v[m, 9], n[m])
+      printf "| %s | %s | %s | %s | %s | %s | %.2f, %.2f, %.2f | %s, %s, %s | %.4f, %.4f, %.4f | %.1f, %.1f |\n", c,
+        spread(v[c, "sonabar", "cpu"], "%.4f"), spread(v[c, "pavumeter", "cpu"], "%.4f"),
+        spread(ratios, "%.2f"), spread(v[c, "floor", "cpu"], "%.4f"), spread(floors, "%.1f"),
+        median(v[c, "sonabar", "wake"]), median(v[c, "pavumeter", "wake"]), median(v[c, "floor", "wake"]),
+        sys[c, "sonabar"], sys[c, "pavumeter"], sys[c, "floor"],
+        idle[c], median(v[c, "sonabar", "server"]), median(v[c, "pavumeter", "server"]),
+        median(v[c, "sonabar", "rss"]), median(v[c, "pavumeter", "rss"])
     }
   }' "$results"

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -19,6 +21,19 @@ namespace {
 using namespace std::chrono_literals;
 
 double DecibelsOf(int peak) { return 20.0 * std::log10(peak / 32768.0); }
+
+// The left channel's largest step from one frame to the next, the first frame's taken from
+// `previous` (the last frame of the buffer before), which is then set to this buffer's last.
+int LargestLeftStep(const WAVEHDR& header, std::int16_t& previous) {
+  int largest = 0;
+  for (int frame = 0; frame < kBufferFrames; ++frame) {
+    std::int16_t sample;
+    std::memcpy(&sample, header.lpData + 4 * frame, sizeof sample);
+    largest = std::max(largest, std::abs(sample - previous));
+    previous = sample;
+  }
+  return largest;
+}
 
 // Runs a client tool against the private server (the environment points at it).
 bool Client(const std::string& command) { return std::system(command.c_str()) == 0; }
@@ -44,7 +59,8 @@ class PulseWaveInTest : public testing::Test {
   }
 
   // One run of the meter's buffer cycle: take the returned buffer back, measure it, release
-  // it and queue a fresh one. Returns the buffer's peak.
+  // it and queue a fresh one. Returns the buffer's peak; `lastStep_` is set to its largest
+  // step between frames, counted from the last buffer's end.
   int Cycle() {
     const auto message = window_.NextData(2s);
     if (!message) {
@@ -58,6 +74,7 @@ class PulseWaveInTest : public testing::Test {
     EXPECT_EQ(header->dwBytesRecorded, kBufferBytes);
     EXPECT_EQ(waveInUnprepareHeader(device_, header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
     const int peak = PeakOf(*header);
+    lastStep_ = LargestLeftStep(*header, lastLeft_);
     held_.erase(header);
     Queue();
     return peak;
@@ -67,6 +84,8 @@ class PulseWaveInTest : public testing::Test {
   MessageWindow window_;
   HWAVEIN device_ = nullptr;
   std::map<WAVEHDR*, std::unique_ptr<WaveBuffer>> held_;
+  std::int16_t lastLeft_ = 0;
+  int lastStep_ = 0;
 };
 
 // Where the device runs its connection: on a thread of its own (a program without windows),
@@ -111,12 +130,19 @@ TEST_P(ToneLevel, RecordsTheToneAtItsLevelAndResetReturnsEveryBuffer) {
   for (int i = 0; i < 3; ++i) Queue();
   ASSERT_EQ(waveInStart(device_), MMSYSERR_NOERROR);
 
-  // About a second of buffers; the first two may straddle the start.
+  // About a second of buffers; the first two may straddle the start. A 1 kHz sine moves by
+  // at most 2 pi 1000 / 44100 of its amplitude from one frame to the next: a larger step
+  // means audio lost or repeated between the server's fragments or the program's buffers.
+  // A loaded machine may starve the tone itself now and then, but not in every buffer.
+  const double largestStep = 2 * M_PI * 1000 / 44100 * 32768 * std::pow(10, gain / 20) * 1.1 + 4;
+  int jumps = 0;
   for (int i = 0; i < 42; ++i) {
     const int peak = Cycle();
     if (i < 2) continue;
     EXPECT_NEAR(DecibelsOf(peak), gain, 0.1) << "buffer " << i << ", peak " << peak;
+    if (lastStep_ > largestStep) ++jumps;
   }
+  EXPECT_LT(jumps, 10) << "buffers whose audio jumps, within or from the one before";
 
   EXPECT_EQ(waveInClose(device_), WAVERR_STILLPLAYING);
   std::set<WAVEHDR*> queued;

@@ -91,10 +91,13 @@ write_config() {
   mkdir -p "$config/pipewire-pulse.conf.d" "$config/pipewire.conf.d"
   # The graph runs at the tone's and the meter's rate: resampled, a tone that breaks off on a
   # loaded machine rings above its own level for a buffer, which would read as a fault.
+  # SONABAR_PIPEWIRE_RATE sets another, e.g. 48000 as most users' graphs run.
+  local graph_rate=${SONABAR_PIPEWIRE_RATE:-$RATE}
+  [[ "$graph_rate" =~ ^[1-9][0-9]*$ ]] || die "SONABAR_PIPEWIRE_RATE is a whole number"
   cat >"$config/pipewire.conf.d/sonabar.conf" <<EOF
 context.properties = {
-    default.clock.rate = $RATE
-    default.clock.allowed-rates = [ $RATE ]
+    default.clock.rate = $graph_rate
+    default.clock.allowed-rates = [ $graph_rate ]
 }
 EOF
   cat >"$config/pipewire-pulse.conf.d/sonabar.conf" <<EOF
@@ -169,7 +172,7 @@ cmd_start() {
       ready=1
       break
     fi
-    alive "$dir/server.pid" && alive "$dir/pipewire.pid" || break
+    if ! alive "$dir/server.pid" || ! alive "$dir/pipewire.pid"; then break; fi
     sleep 0.1
   done
   if [ -n "$ready" ]; then

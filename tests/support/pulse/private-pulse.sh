@@ -17,6 +17,11 @@
 #   private-pulse.sh stop DIR           stop the tone and the server, remove DIR
 #   private-pulse.sh run -- CMD...      start in a fresh folder, run CMD with the env, stop
 #
+# How the audio travels to clients is the socket alone unless SONABAR_PULSE_SHM says
+# otherwise at start: "posix" (POSIX shared memory), "memfd" (memfd shared memory, the
+# server's default) or "none". SONABAR_TONE_LATENCY_MSEC sets the tone player's buffer (1000
+# unless set).
+#
 # Every process is started in the background with its pid kept in DIR and stopped by it.
 set -euo pipefail
 
@@ -122,6 +127,13 @@ cmd_start() {
   rm -f "$dir/native"
   # Clients look for a cookie even with anonymous auth; give them one of their own.
   head -c 256 /dev/urandom >"$dir/cookie"
+  local shm_flags
+  case "${SONABAR_PULSE_SHM:-none}" in
+    none) shm_flags=(--disable-shm=yes) ;;
+    posix) shm_flags=(--disable-shm=no --enable-memfd=no) ;;
+    memfd) shm_flags=(--disable-shm=no --enable-memfd=yes) ;;
+    *) die "SONABAR_PULSE_SHM is none, posix or memfd, not '$SONABAR_PULSE_SHM'" ;;
+  esac
   printf 'autospawn = no\n' >"$dir/client.conf"
 
   local root_flags=()
@@ -129,7 +141,7 @@ cmd_start() {
 
   env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" \
     XDG_CONFIG_HOME="$dir/home/.config" \
-    pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disable-shm=yes \
+    pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 "${shm_flags[@]}" \
     "${root_flags[@]}" --realtime=no --high-priority=no --log-target=stderr \
     -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1 auth-cookie-enabled=0" \
     -L "module-null-sink sink_name=$SINK rate=$RATE channels=$CHANNELS" \
@@ -177,7 +189,9 @@ cmd_tone() {
   # A second of buffer: on a loaded machine the player may wait that long for its turn, and
   # a short buffer would run dry, leaving the sink to play silence. Replacing the tone drops
   # what is buffered, since the old player's stream goes with it.
-  client_command "$dir" pacat --latency-msec=1000 --raw --format=s16le --rate="$RATE" \
+  local latency=${SONABAR_TONE_LATENCY_MSEC:-1000}
+  [[ "$latency" =~ ^[1-9][0-9]*$ ]] || die "SONABAR_TONE_LATENCY_MSEC is a whole number"
+  client_command "$dir" pacat --latency-msec="$latency" --raw --format=s16le --rate="$RATE" \
     --channels="$CHANNELS" -d "$SINK"
   "${CLIENT[@]}" <"$dir/tone.fifo" >>"$dir/tone.log" 2>&1 &
   echo $! >"$dir/tone-player.pid"

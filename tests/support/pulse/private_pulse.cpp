@@ -18,8 +18,13 @@ std::string FreshFolder() {
 
 }  // namespace
 
+// SONABAR_PRIVATE_PULSE may name another script with the same commands, such as the
+// private PipeWire server's.
 bool PrivatePulse::RunScript(const std::string& arguments) {
-  const std::string command = Quoted(SONABAR_PRIVATE_PULSE_SCRIPT) + " " + arguments;
+  const char* chosen = std::getenv("SONABAR_PRIVATE_PULSE");
+  const std::string script =
+      chosen != nullptr && *chosen != '\0' ? chosen : SONABAR_PRIVATE_PULSE_SCRIPT;
+  const std::string command = Quoted(script) + " " + arguments;
   return std::system(command.c_str()) == 0;
 }
 

@@ -195,6 +195,7 @@ MMRESULT PulseDevice::Reset() {
   started_ = false;
   if (!lost_) {
     // Stale audio must not land in the buffers of a later start.
+    DropHeld();
     Forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
     Forget(pa_stream_flush(stream_, nullptr, nullptr));
   }
@@ -209,7 +210,16 @@ bool PulseDevice::HasQueuedBuffers() {
 
 // Takes exactly what the library said is readable: every call into it costs a system call of
 // its own, and what arrives later brings a call of this again.
+//
+// The last fragment read is dropped only when the next one is here. Over POSIX shared memory
+// the library maps the server's whole memory segment while any block of it is held and
+// unmaps it when the last one goes: dropping every block as soon as it is read costs an open,
+// a map and an unmap of that segment for every block the server sends.
 void PulseDevice::Recorded(pa_stream* stream, std::size_t readable) {
+  if (heldBytes_ > 0) {
+    readable -= std::min(heldBytes_, readable);
+    DropHeld();
+  }
   while (readable > 0) {
     const void* data = nullptr;
     std::size_t size = 0;
@@ -235,8 +245,18 @@ void PulseDevice::Recorded(pa_stream* stream, std::size_t readable) {
       }
       ReturnChain(filled);
     }
+    if (readable == 0) {
+      heldBytes_ = size;
+      return;
+    }
     pa_stream_drop(stream);
   }
+}
+
+void PulseDevice::DropHeld() {
+  if (heldBytes_ == 0) return;
+  heldBytes_ = 0;
+  pa_stream_drop(stream_);
 }
 
 // The server sends the audio in blocks as its source produces them, often several to a

@@ -51,6 +51,8 @@ class PulseDevice {
   template <typename Done>
   bool WaitUntil(Done done);
   void Recorded(pa_stream* stream, std::size_t readable);
+  // Lets go of the fragment last read, which is kept until the next one is read.
+  void DropHeld();
   // With nothing to read: how much audio must still arrive before the block that completes
   // the front buffer is here.
   PulseLoop::RestPlan RestBeforeNextBuffer();
@@ -80,6 +82,8 @@ class PulseDevice {
   std::size_t largestBlock_ = 0;
   std::size_t largestBlockBefore_ = 0;
   std::uint64_t buffersFilled_ = 0;
+  // The size of the fragment read and not yet dropped; zero when none is held.
+  std::size_t heldBytes_ = 0;
   bool started_ = false;
   bool open_ = false;
   bool timedOut_ = false;
