@@ -70,29 +70,29 @@ usage_of() {
   echo "$ns $switches"
 }
 
+# CPU nanoseconds and voluntary switches of a comma-separated group of processes, summed.
+group_usage() {
+  local sum_ns=0 sum_sw=0 ns sw pid
+  for pid in ${1//,/ }; do
+    read -r ns sw < <(usage_of "$pid")
+    sum_ns=$((sum_ns + ns)) sum_sw=$((sum_sw + sw))
+  done
+  echo "$sum_ns $sum_sw"
+}
+
 # Sleeps the measuring window and prints "CPU WAKEUPS_PER_BUFFER" of the first PID and the CPU
 # of every other PID group (comma-separated pids summed), each per wall-clock second.
 measure_window() {
-  local t0 t1 group pid
+  local t0 t1 group
   local -a before=() after=()
   t0=$(now_ns)
   for group in "$@"; do
-    local sum_ns=0 sum_sw=0 ns sw
-    for pid in ${group//,/ }; do
-      read -r ns sw < <(usage_of "$pid")
-      sum_ns=$((sum_ns + ns)) sum_sw=$((sum_sw + sw))
-    done
-    before+=("$sum_ns $sum_sw")
+    before+=("$(group_usage "$group")")
   done
   sleep "$window"
   t1=$(now_ns)
   for group in "$@"; do
-    local sum_ns=0 sum_sw=0 ns sw
-    for pid in ${group//,/ }; do
-      read -r ns sw < <(usage_of "$pid")
-      sum_ns=$((sum_ns + ns)) sum_sw=$((sum_sw + sw))
-    done
-    after+=("$sum_ns $sum_sw")
+    after+=("$(group_usage "$group")")
   done
   local i out=""
   for i in "${!after[@]}"; do
