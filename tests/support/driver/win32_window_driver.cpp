@@ -543,18 +543,8 @@ Picture ApplicationIconAt(int size) {
 Picture PictureFile(const std::string& path) {
   // The program's own pictures are its resources; of those it loads only its icon.
   if (path.starts_with(":/")) return ApplicationIconAt(32);
-  const auto icon = static_cast<HICON>(LoadImageW(
-      nullptr, vcl::win32::Wide(path).c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
-  if (icon == nullptr) return {};
-  ICONINFO info = {};
-  GetIconInfo(icon, &info);
-  BITMAP mask = {};
-  GetObjectW(info.hbmMask, sizeof mask, &mask);
-  DeleteObject(info.hbmMask);
-  DeleteObject(info.hbmColor);
-  Picture picture = IconPicture(icon, mask.bmWidth);
-  DestroyIcon(icon);
-  return picture;
+  ADD_FAILURE() << "no picture file is read on this backend: " << path;
+  return {};
 }
 
 std::vector<int> ApplicationIconSizes() {
@@ -694,6 +684,8 @@ void WhenModalOpens(std::function<void(ModalWindow&)> act) {
   });
 }
 
+namespace {
+
 // A box, or else a form shown modally: the one visible window of the thread that takes
 // input while another visible one does not.
 HWND FindModalWindow() {
@@ -719,6 +711,8 @@ HWND FindModalWindow() {
       reinterpret_cast<LPARAM>(&search));
   return search.anyDisabled && search.enabledCount == 1 ? search.enabled : nullptr;
 }
+
+}  // namespace
 
 bool ModalOpen() { return FindModalWindow() != nullptr; }
 
