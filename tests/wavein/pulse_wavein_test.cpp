@@ -92,10 +92,11 @@ class PulseWaveInTest : public testing::Test {
 // or in the event loop of the thread that opens it, as the meter's window thread does.
 enum class Loop { OwnThread, WindowsEventLoop };
 
-class ToneLevel : public PulseWaveInTest,
-                  public testing::WithParamInterface<std::tuple<double, Loop>> {
+// The tests that run either way start the event loop themselves when asked.
+class PulseWaveInLoopTest : public PulseWaveInTest {
  protected:
-  void StartWindowsEventLoop() {
+  void StartLoop(Loop loop) {
+    if (loop == Loop::OwnThread) return;
     static int argc = 1;
     static char name[] = "pulse_wavein_test";
     static char* argv[] = {name, nullptr};
@@ -114,15 +115,23 @@ class ToneLevel : public PulseWaveInTest,
   std::unique_ptr<QCoreApplication> application_;
 };
 
+std::string LoopName(Loop loop) {
+  return loop == Loop::OwnThread ? "OwnThread" : "WindowsEventLoop";
+}
+
+class ToneLevel : public PulseWaveInLoopTest,
+                  public testing::WithParamInterface<std::tuple<double, Loop>> {};
+
+class ServerFault : public PulseWaveInLoopTest, public testing::WithParamInterface<Loop> {};
+
 std::string ToneLevelName(const testing::TestParamInfo<ToneLevel::ParamType>& param) {
   const auto [gain, loop] = param.param;
-  return "Minus" + std::to_string(static_cast<int>(-gain)) + "dB" +
-         (loop == Loop::OwnThread ? "OwnThread" : "WindowsEventLoop");
+  return "Minus" + std::to_string(static_cast<int>(-gain)) + "dB" + LoopName(loop);
 }
 
 TEST_P(ToneLevel, RecordsTheToneAtItsLevelAndResetReturnsEveryBuffer) {
   const auto [gain, loop] = GetParam();
-  if (loop == Loop::WindowsEventLoop) StartWindowsEventLoop();
+  StartLoop(loop);
   ASSERT_TRUE(server_.PlayTone(gain));
   Open();
   EXPECT_TRUE(Client("pactl list source-outputs | grep -q 'application.name = \"Sonabar\"'"))
@@ -173,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(GainsAndLoops, ToneLevel,
                                           testing::Values(Loop::OwnThread, Loop::WindowsEventLoop)),
                          ToneLevelName);
 
-TEST_F(PulseWaveInTest, ServerDyingReturnsTheQueuedBuffersAndRefusesNewOnes) {
+TEST_P(ServerFault, ServerDyingReturnsTheQueuedBuffersAndRefusesNewOnes) {
+  StartLoop(GetParam());
   ASSERT_TRUE(server_.PlayTone(-6));
   Open();
   for (int i = 0; i < 3; ++i) Queue();
@@ -200,7 +210,8 @@ TEST_F(PulseWaveInTest, ServerDyingReturnsTheQueuedBuffersAndRefusesNewOnes) {
 
 // A hung server answers nothing: reset and close must not wait for it (the meter would
 // freeze at its close), and an open gives up after its timeout rather than hanging.
-TEST_F(PulseWaveInTest, HungServerNeitherHoldsUpResetAndCloseNorHangsTheOpen) {
+TEST_P(ServerFault, HungServerNeitherHoldsUpResetAndCloseNorHangsTheOpen) {
+  StartLoop(GetParam());
   ASSERT_TRUE(server_.PlayTone(-6));
   Open();
   for (int i = 0; i < 3; ++i) Queue();
@@ -228,6 +239,12 @@ TEST_F(PulseWaveInTest, HungServerNeitherHoldsUpResetAndCloseNorHangsTheOpen) {
   EXPECT_NE(open, MMSYSERR_NOERROR);
   EXPECT_NE(open, WAVERR_BADFORMAT);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loops, ServerFault,
+                         testing::Values(Loop::OwnThread, Loop::WindowsEventLoop),
+                         [](const testing::TestParamInfo<Loop>& param) {
+                           return LoopName(param.param);
+                         });
 
 TEST_F(PulseWaveInTest, NoServerFailsQueryAndOpenWithoutBlamingTheFormat) {
   ASSERT_TRUE(server_.Kill());

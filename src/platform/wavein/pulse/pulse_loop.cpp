@@ -1,5 +1,7 @@
 #include "platform/wavein/pulse/pulse_loop.h"
 
+#include "platform/wavein/pulse/pulse_events.h"
+
 #include <poll.h>
 #include <pthread.h>
 #include <pulse/mainloop.h>
@@ -78,20 +80,37 @@ class PulseLoop::EventLoopDriver {
   std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
 };
 
-PulseLoop::PulseLoop() : loop_(pa_mainloop_new()) {
+namespace {
+
+bool InEventLoopThread() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  return application != nullptr && application->thread() == QThread::currentThread();
+}
+
+}  // namespace
+
+PulseLoop::PulseLoop() {
+  if (InEventLoopThread()) {
+    // Everything happens on this one thread: no other thread ever needs waking.
+    events_ = std::make_unique<PulseEvents>(&PulseLoop::Poll, this);
+    return;
+  }
+  loop_ = pa_mainloop_new();
   if (loop_ != nullptr) pa_mainloop_set_poll_func(loop_, &PulseLoop::Poll, this);
 }
 
 PulseLoop::~PulseLoop() {
   Stop();
+  events_.reset();
   if (loop_ != nullptr) pa_mainloop_free(loop_);
 }
 
-pa_mainloop_api* PulseLoop::Api() const { return pa_mainloop_get_api(loop_); }
+pa_mainloop_api* PulseLoop::Api() const {
+  return events_ != nullptr ? events_->Api() : pa_mainloop_get_api(loop_);
+}
 
 bool PulseLoop::Start() {
-  const QCoreApplication* application = QCoreApplication::instance();
-  if (application != nullptr && application->thread() == QThread::currentThread()) {
+  if (events_ != nullptr) {
     driver_ = std::make_unique<EventLoopDriver>(*this);
     return true;
   }
@@ -134,7 +153,7 @@ void PulseLoop::Unlock() {
 void PulseLoop::Wait() {
   if (driver_ != nullptr) {
     // Nobody else runs the loop: run it here until something happens.
-    pa_mainloop_iterate(loop_, 1, nullptr);
+    events_->Iterate(true);
     return;
   }
   std::unique_lock held(mutex_, std::adopt_lock);
@@ -159,8 +178,7 @@ void PulseLoop::RunPass(bool serverWoke) {
   bool idle = false;
   for (int round = 0; round < kMaxRoundsPerPass && !idle; ++round) {
     passIdle_ = false;
-    if (pa_mainloop_prepare(loop_, -1) < 0 || pa_mainloop_poll(loop_) < 0 ||
-        pa_mainloop_dispatch(loop_) < 0) {
+    if (events_->Iterate(true) < 0) {
       // The loop has quit: nothing more to wait for.
       blocking_ = true;
       --passLocks_;

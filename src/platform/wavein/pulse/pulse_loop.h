@@ -23,6 +23,7 @@
 struct pa_mainloop;
 struct pa_mainloop_api;
 struct pollfd;
+class PulseEvents;
 
 class PulseLoop {
  public:
@@ -41,7 +42,7 @@ class PulseLoop {
   PulseLoop& operator=(const PulseLoop&) = delete;
 
   // False when the loop could not be made; then nothing else may be called.
-  bool Valid() const { return loop_ != nullptr; }
+  bool Valid() const { return loop_ != nullptr || events_ != nullptr; }
   pa_mainloop_api* Api() const;
   void SetRestPlanner(RestPlanner planner) { planner_ = std::move(planner); }
 
@@ -69,6 +70,9 @@ class PulseLoop {
   // In the event loop: runs the loop until it would wait, then arms the waits.
   void RunPass(bool serverWoke);
 
+  // Made on the thread that runs the program's windows: the loop served by the program
+  // itself, in that thread's event loop. Elsewhere: the library's own, on a thread of its own.
+  std::unique_ptr<PulseEvents> events_;
   pa_mainloop* loop_ = nullptr;
   RestPlanner planner_;
   std::mutex mutex_;
