@@ -68,6 +68,8 @@ class MeterDisplay final : public CycleDisplay {
     std::string left, right, leftSpoken, rightSpoken;
   };
   std::optional<ReadoutsShown> stalled_;
+  // The levels the readouts show: a steady level needs no new text.
+  std::optional<std::pair<double, double>> shownLevels_;
 
  public:
   // The controls, by their designer names.

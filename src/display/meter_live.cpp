@@ -37,8 +37,10 @@ void ShowReadout(vcl::TStaticText& readout, double level, char decimalSeparator)
 bool MeterDisplay::HoldDown() { return Hold.Down(); }
 
 void MeterDisplay::ShowReadings(double left, double right) {
+  if (!stalled_ && shownLevels_ == std::pair(left, right)) return;
   ShowReadout(ReadingL, left, decimalSeparator_);
   ShowReadout(ReadingR, right, decimalSeparator_);
+  shownLevels_ = {left, right};
 }
 
 void MeterDisplay::LampOn() {
@@ -95,6 +97,7 @@ void MeterDisplay::DrawBar(int height, int x, TColor colour, TColor dim) {
 
 void MeterDisplay::ShowInputStalled(TColor leftDim, TColor rightDim) {
   if (stalled_) return;
+  shownLevels_.reset();
   stalled_ = ReadoutsShown{ReadingL.Caption(), ReadingR.Caption(), vcl::AccessibleValue(ReadingL),
                            vcl::AccessibleValue(ReadingR)};
   for (vcl::TStaticText* readout : {&ReadingL, &ReadingR}) {

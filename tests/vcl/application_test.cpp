@@ -194,6 +194,42 @@ TEST_F(ApplicationTest, MessagesPostedFromAnotherThreadArriveInOrderOnTheGuiThre
   EXPECT_TRUE(allOnGuiThread);
 }
 
+// A message a handler posts on the GUI thread arrives without anything else waking the loop
+// (no input, no timer), and the forms' messages keep the order they were posted in.
+TEST_F(ApplicationTest, MessagesPostedByHandlersArriveInOrderWithoutAnythingElseWakingTheLoop) {
+  constexpr LPARAM kCount = 200;
+  TForm* first = nullptr;
+  TForm* second = nullptr;
+  App().CreateForm(first);
+  App().CreateForm(second);
+  std::vector<std::pair<HWND, LPARAM>> received;
+  // Each message is relayed to the other form, one further along.
+  const auto relay = [&](HWND self, HWND other) {
+    return [&, self, other](vcl::TMessage& message) {
+      received.emplace_back(self, message.LParam);
+      if (message.LParam + 1 < kCount) {
+        PostMessageA(other, kDataMessage, 0, message.LParam + 1);
+      } else {
+        App().Terminate();
+      }
+    };
+  };
+  // The application takes the forms with it when the run ends.
+  const HWND firstHandle = first->Handle();
+  const HWND secondHandle = second->Handle();
+  first->SetMessageHandler(kDataMessage, relay(firstHandle, secondHandle));
+  second->SetMessageHandler(kDataMessage, relay(secondHandle, firstHandle));
+  PostMessageA(firstHandle, kDataMessage, 0, 0);
+  RunWithWatchdog(5000);
+
+  ASSERT_EQ(received.size(), static_cast<std::size_t>(kCount));
+  for (LPARAM i = 0; i < kCount; ++i) {
+    const auto& [to, value] = received[static_cast<std::size_t>(i)];
+    EXPECT_EQ(value, i);
+    EXPECT_EQ(to, i % 2 == 0 ? firstHandle : secondHandle) << "message " << i;
+  }
+}
+
 TEST_F(ApplicationTest, MessagesAreHandledWhileAMessageBoxIsOpen) {
   constexpr int kCount = 50;
   TForm form;

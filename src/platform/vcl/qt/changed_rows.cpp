@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace vcl {
 
@@ -18,6 +20,13 @@ std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb,
   const int fromX = bounds.left() * ratio;
   const int width = bounds.width() * ratio;
   const QRgb pixel = rgb | 0xff000000u;
+  // One row of the colour to compare against: a library compare of a whole row is a few
+  // wide loads, where a loop of ours pays its set-up on every one of the many short rows.
+  thread_local std::vector<QRgb> pattern;
+  if (pattern.size() < static_cast<std::size_t>(width))
+    pattern.resize(static_cast<std::size_t>(width));
+  std::fill_n(pattern.begin(), width, pixel);
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
   // One detach for the whole fill, not one per row.
   uchar* const bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
@@ -27,12 +36,9 @@ std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb,
     bool changed = false;
     for (int dy = 0; dy < ratio; ++dy) {
       auto* line = reinterpret_cast<QRgb*>(bits + (y * ratio + dy) * stride) + fromX;
-      // No early exit, so the comparison runs over whole vectors.
-      std::uint32_t differs = 0;
-      for (int x = 0; x < width; ++x) differs |= line[x] ^ pixel;
-      if (differs != 0) {
+      if (std::memcmp(line, pattern.data(), rowBytes) != 0) {
         if (beforeChange) beforeChange(y * ratio + dy);
-        std::fill_n(line, width, pixel);
+        std::memcpy(line, pattern.data(), rowBytes);
         changed = true;
       }
     }

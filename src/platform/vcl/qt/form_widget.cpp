@@ -14,6 +14,7 @@
 #include "platform/vcl/qt/accessible_forms.h"
 #include "platform/vcl/qt/changed_rows.h"
 #include "platform/vcl/qt/native.h"
+#include "platform/vcl/qt/posted_messages.h"
 #include "platform/vcl/qt/qt_color.h"
 
 namespace vcl {
@@ -45,28 +46,23 @@ void ReportAfterPaint(const std::string& text) {
 
 }  // namespace
 
-QEvent::Type WindowMessageEvent::EventType() {
-  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return type;
-}
-
-WindowMessageEvent::WindowMessageEvent(const TMessage& message)
-    : QEvent(EventType()), message_(message) {}
-
 FormWidget::FormWidget(TForm& form, Qt::WindowFlags flags) : QWidget(nullptr, flags), form_(form) {
   // The paint event fills the whole exposed area itself.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_QuitOnClose, false);
   UseAccessibleForms();
+  posted_messages::Attach();
 }
 
 bool FormWidget::event(QEvent* event) {
-  if (event->type() == WindowMessageEvent::EventType()) {
-    TMessage message = static_cast<WindowMessageEvent*>(event)->Message();
-    DispatchGathered(message);
+  if (posted_messages::IsWakeUp(*event)) {
+    posted_messages::Deliver();
     return true;
   }
   if (event->type() == QEvent::WindowActivate) form_.HandleActivation();
+  if (event->type() == QEvent::Resize || event->type() == QEvent::ScreenChangeInternal) {
+    imageChecked_ = false;
+  }
   return QWidget::event(event);
 }
 
@@ -76,9 +72,11 @@ void FormWidget::DispatchGathered(TMessage& message) {
   // as it happens.
   if (rowChanges_.Active()) update(rowChanges_.End(image_));
   rowChanges_.Begin();
+  imageChecked_ = false;
   struct PushWhenDone {
     FormWidget& widget;
     ~PushWhenDone() {
+      widget.imageChecked_ = false;
       if (widget.rowChanges_.Active()) widget.update(widget.rowChanges_.End(widget.image_));
     }
   } push{*this};
@@ -114,7 +112,9 @@ bool FormWidget::EnsureImage() {
 }
 
 QImage& FormWidget::Image() {
+  if (imageChecked_) return image_;
   if (EnsureImage()) update();
+  imageChecked_ = rowChanges_.Active();
   return image_;
 }
 

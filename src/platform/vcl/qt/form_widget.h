@@ -13,17 +13,6 @@
 
 namespace vcl {
 
-// A window message on its way to the GUI thread.
-class WindowMessageEvent : public QEvent {
- public:
-  static QEvent::Type EventType();
-  explicit WindowMessageEvent(const TMessage& message);
-  const TMessage& Message() const { return message_; }
-
- private:
-  TMessage message_;
-};
-
 // The form's canvas draws on an image that the widget shows. A paint erases and runs the
 // paint handler only over the part that was invalidated; the rest of any paint, and
 // everything drawn from code, is copied from the image, so drawing outside painting stays
@@ -44,6 +33,9 @@ class FormWidget : public QWidget, public CanvasSurface {
   bool GathersRows() const override { return rowChanges_.Active() && !painting_; }
   bool RowWillChange(int imageRow) override { return rowChanges_.Save(image_, imageRow); }
 
+  // Hands a posted message to the form; what its handler draws is pushed when it returns.
+  void DispatchGathered(TMessage& message);
+
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -55,7 +47,6 @@ class FormWidget : public QWidget, public CanvasSurface {
  private:
   // True when the image was made anew, at a new size or pixel ratio.
   bool EnsureImage();
-  void DispatchGathered(TMessage& message);
 
   TForm& form_;
   bool leftPressed_ = false;
@@ -66,6 +57,9 @@ class FormWidget : public QWidget, public CanvasSurface {
   // What a posted message's handler draws (the meter's buffer) reaches the screen when the
   // handler returns, and only where the image then differs from before.
   RowChanges rowChanges_;
+  // Within one message's handler the image's size and pixel ratio were checked already:
+  // asking the screen for the ratio on every fill of a buffer costs more than the fill.
+  bool imageChecked_ = false;
 };
 
 }  // namespace vcl

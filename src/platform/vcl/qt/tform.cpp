@@ -15,6 +15,7 @@
 #include "platform/vcl/qt/form_widget.h"
 #include "platform/vcl/qt/modal_loops.h"
 #include "platform/vcl/qt/other_copies.h"
+#include "platform/vcl/qt/posted_messages.h"
 #include "platform/vcl/tapplication.h"
 
 namespace vcl {
@@ -295,9 +296,7 @@ void TForm::Invalidate() { impl_->widget->InvalidateAll(); }
 TCanvas* TForm::Canvas() { return impl_->canvas.get(); }
 
 void TForm::PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  // Safe from any thread; the toolkit drops the event if the widget goes away first.
-  QCoreApplication::postEvent(impl_->widget.get(),
-                              new WindowMessageEvent(TMessage{msg, wParam, lParam, 0}));
+  posted_messages::Post(*impl_->widget, TMessage{msg, wParam, lParam, 0});
 }
 
 void TForm::SetStayOnTop(bool onTop) {
