@@ -3,9 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
@@ -21,6 +19,7 @@
 #include "platform/vcl/qt/close_signals.h"
 #include "platform/vcl/qt/display_connection.h"
 #include "platform/vcl/qt/font_faces.h"
+#include "platform/vcl/qt/icon_files.h"
 #include "platform/vcl/qt/image_file.h"
 #include "platform/vcl/qt/modal_loops.h"
 #include "platform/vcl/qt/native.h"
@@ -118,18 +117,10 @@ void TApplication::SetIcon(const std::string& imagePath) {
   Initialize();
   // The same picture drawn for other sizes, beside it as <name>-<size>.<suffix>: the desktop
   // takes the size it shows (a title bar, a task switcher) rather than a scaled one.
-  const QFileInfo file(QString::fromStdString(imagePath));
-  QIcon icon;
-  const QStringList sized =
-      QDir(file.path())
-          .entryList({file.completeBaseName() + QStringLiteral("-*.") + file.suffix()},
-                     QDir::Files);
-  for (const QString& name : sized) {
-    const QImage image = ReadImageFile(file.dir().filePath(name));
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-  }
+  const QString path = QString::fromStdString(imagePath);
+  QIcon icon = IconFromSizedFiles(path);
   if (icon.isNull()) {
-    const QImage image = ReadImageFile(file.filePath());
+    const QImage image = ReadImageFile(path);
     if (image.isNull()) return;
     icon.addPixmap(QPixmap::fromImage(image));
   }
