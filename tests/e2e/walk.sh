@@ -73,6 +73,11 @@ meter_start "$program"
 meter=$(meter_window)
 readings_settle_at -6.0 8 20
 window_stays_on_top "$meter" || fail "the meter stored as on top is not on top"
+# The title bar and the task switcher take their own size of the icon, not a scaled one.
+icon_sizes=$(window_icon_sizes "$meter" | paste -sd' ' -)
+for size in 16x16 32x32 48x48 64x64; do
+  [[ " $icon_sizes " == *" $size "* ]] || fail "no $size icon for the window manager (has: $icon_sizes)"
+done
 screenshot walk-1-meter
 
 # 2. Calibration -18: the readouts move while the dialog is still open.

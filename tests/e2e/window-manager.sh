@@ -5,6 +5,8 @@
 #   window_manager_start      start openbox on the session's display, wait until it manages
 #   window_manager_traps      stop it by its pid on any exit, before the session's teardown
 #   window_stays_on_top ID    whether window ID carries _NET_WM_STATE_ABOVE
+#   window_icon_sizes ID      the sizes of window ID's icons as the window manager reads them,
+#                             one "WxH" a line
 #   window_client_origin ID   the root coordinates of window ID's client area, as "X Y"
 #   window_close_by_keys ID   activate window ID and press Alt+F4, as a user would
 #
@@ -53,6 +55,11 @@ window_manager_start() {
 window_stays_on_top() {
   DISPLAY=":$DISPLAY_NUMBER" xprop -id "$1" _NET_WM_STATE 2>/dev/null |
     grep -q '_NET_WM_STATE_ABOVE'
+}
+
+window_icon_sizes() {
+  DISPLAY=":$DISPLAY_NUMBER" xprop -id "$1" _NET_WM_ICON 2>/dev/null |
+    sed -n 's/^.*Icon (\([0-9]*\) x \([0-9]*\)).*$/\1x\2/p'
 }
 
 window_client_origin() {
