@@ -86,16 +86,16 @@ PulseEvents::PulseEvents(PollFunction poll, void* userdata) : poll_(poll), pollU
   api_.userdata = this;
   api_.io_new = &IoNew;
   api_.io_enable = &IoEnable;
-  api_.io_free = &IoFree;
-  api_.io_set_destroy = &IoSetDestroy;
+  api_.io_free = &Free<pa_io_event>;
+  api_.io_set_destroy = &SetDestroy<pa_io_event, pa_io_event_destroy_cb_t>;
   api_.time_new = &TimeNew;
   api_.time_restart = &TimeRestart;
-  api_.time_free = &TimeFree;
-  api_.time_set_destroy = &TimeSetDestroy;
+  api_.time_free = &Free<pa_time_event>;
+  api_.time_set_destroy = &SetDestroy<pa_time_event, pa_time_event_destroy_cb_t>;
   api_.defer_new = &DeferNew;
   api_.defer_enable = &DeferEnable;
-  api_.defer_free = &DeferFree;
-  api_.defer_set_destroy = &DeferSetDestroy;
+  api_.defer_free = &Free<pa_defer_event>;
+  api_.defer_set_destroy = &SetDestroy<pa_defer_event, pa_defer_event_destroy_cb_t>;
   api_.quit = &Quit;
 }
 
@@ -119,15 +119,6 @@ void PulseEvents::IoEnable(pa_io_event* event, pa_io_event_flags_t events) {
   event->events = events;
 }
 
-void PulseEvents::IoFree(pa_io_event* event) {
-  event->dead = true;
-  event->owner->Sweep();
-}
-
-void PulseEvents::IoSetDestroy(pa_io_event* event, pa_io_event_destroy_cb_t callback) {
-  event->destroy = callback;
-}
-
 pa_time_event* PulseEvents::TimeNew(pa_mainloop_api* api, const struct timeval* when,
                                     pa_time_event_cb_t callback, void* userdata) {
   auto* self = static_cast<PulseEvents*>(api->userdata);
@@ -142,15 +133,6 @@ void PulseEvents::TimeRestart(pa_time_event* event, const struct timeval* when) 
   if (when != nullptr) event->due = DueTime(*when);
 }
 
-void PulseEvents::TimeFree(pa_time_event* event) {
-  event->dead = true;
-  event->owner->Sweep();
-}
-
-void PulseEvents::TimeSetDestroy(pa_time_event* event, pa_time_event_destroy_cb_t callback) {
-  event->destroy = callback;
-}
-
 pa_defer_event* PulseEvents::DeferNew(pa_mainloop_api* api, pa_defer_event_cb_t callback,
                                       void* userdata) {
   auto* self = static_cast<PulseEvents*>(api->userdata);
@@ -161,12 +143,14 @@ pa_defer_event* PulseEvents::DeferNew(pa_mainloop_api* api, pa_defer_event_cb_t 
 
 void PulseEvents::DeferEnable(pa_defer_event* event, int enable) { event->enabled = enable != 0; }
 
-void PulseEvents::DeferFree(pa_defer_event* event) {
+template <typename Event>
+void PulseEvents::Free(Event* event) {
   event->dead = true;
   event->owner->Sweep();
 }
 
-void PulseEvents::DeferSetDestroy(pa_defer_event* event, pa_defer_event_destroy_cb_t callback) {
+template <typename Event, typename Callback>
+void PulseEvents::SetDestroy(Event* event, Callback callback) {
   event->destroy = callback;
 }
 
@@ -185,22 +169,22 @@ int PulseEvents::Iterate(bool block) {
     // As in the library's own loop: deferred calls first, with no poll at all.
     dispatched = RunDefers();
   } else {
-    std::vector<pollfd> fds;
+    polled_.clear();
     polledIos_.clear();
     for (const auto& event : ios_) {
       if (event->dead) continue;
-      fds.push_back(pollfd{event->fd, PollEvents(event->events), 0});
+      polled_.push_back(pollfd{event->fd, PollEvents(event->events), 0});
       polledIos_.push_back(event.get());
     }
     int timeoutMs = TimerTimeoutMs();
     if (!block) timeoutMs = 0;
-    int ready = poll_(fds.data(), fds.size(), timeoutMs, pollUserdata_);
+    int ready = poll_(polled_.data(), polled_.size(), timeoutMs, pollUserdata_);
     if (ready < 0 && errno != EINTR) {
       --depth_;
       return -1;
     }
     dispatched += RunDueTimers();
-    if (ready > 0 && !quit_) dispatched += RunFiredWatches(fds);
+    if (ready > 0 && !quit_) dispatched += RunFiredWatches();
   }
   --depth_;
   Sweep();
@@ -235,12 +219,13 @@ int PulseEvents::RunDueTimers() {
   return ran;
 }
 
-int PulseEvents::RunFiredWatches(const std::vector<pollfd>& polled) {
+int PulseEvents::RunFiredWatches() {
   int ran = 0;
-  for (std::size_t i = 0; i < polled.size() && !quit_; ++i) {
+  // Both lists bounded: a callback that ran the loop itself would have rebuilt them.
+  for (std::size_t i = 0; i < polled_.size() && i < polledIos_.size() && !quit_; ++i) {
     pa_io_event* event = polledIos_[i];
-    if (event->dead || polled[i].revents == 0) continue;
-    event->callback(&api_, event, event->fd, IoEvents(polled[i].revents), event->userdata);
+    if (event->dead || polled_[i].revents == 0) continue;
+    event->callback(&api_, event, event->fd, IoEvents(polled_[i].revents), event->userdata);
     ++ran;
   }
   return ran;

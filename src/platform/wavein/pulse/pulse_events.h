@@ -8,13 +8,12 @@
 // is a poll of the watched descriptors and the calls that are due, in the library's order.
 #pragma once
 
+#include <poll.h>
 #include <pulse/mainloop-api.h>
 
 #include <chrono>
 #include <memory>
 #include <vector>
-
-struct pollfd;
 
 class PulseEvents {
  public:
@@ -39,23 +38,22 @@ class PulseEvents {
   static pa_io_event* IoNew(pa_mainloop_api* api, int fd, pa_io_event_flags_t events,
                             pa_io_event_cb_t callback, void* userdata);
   static void IoEnable(pa_io_event* event, pa_io_event_flags_t events);
-  static void IoFree(pa_io_event* event);
-  static void IoSetDestroy(pa_io_event* event, pa_io_event_destroy_cb_t callback);
   static pa_time_event* TimeNew(pa_mainloop_api* api, const struct timeval* when,
                                 pa_time_event_cb_t callback, void* userdata);
   static void TimeRestart(pa_time_event* event, const struct timeval* when);
-  static void TimeFree(pa_time_event* event);
-  static void TimeSetDestroy(pa_time_event* event, pa_time_event_destroy_cb_t callback);
   static pa_defer_event* DeferNew(pa_mainloop_api* api, pa_defer_event_cb_t callback,
                                   void* userdata);
   static void DeferEnable(pa_defer_event* event, int enable);
-  static void DeferFree(pa_defer_event* event);
-  static void DeferSetDestroy(pa_defer_event* event, pa_defer_event_destroy_cb_t callback);
+  // Every kind of event is freed and given its destroy callback alike.
+  template <typename Event>
+  static void Free(Event* event);
+  template <typename Event, typename Callback>
+  static void SetDestroy(Event* event, Callback callback);
   static void Quit(pa_mainloop_api* api, int retval);
 
   int RunDefers();
   int RunDueTimers();
-  int RunFiredWatches(const std::vector<pollfd>& polled);
+  int RunFiredWatches();
   // The poll timeout for the earliest enabled timer, or -1 when none is.
   int TimerTimeoutMs() const;
   // Frees what was freed during the iteration, once no callback is running.
@@ -70,6 +68,8 @@ class PulseEvents {
   std::vector<std::unique_ptr<pa_io_event>> ios_;
   std::vector<std::unique_ptr<pa_time_event>> times_;
   std::vector<std::unique_ptr<pa_defer_event>> defers_;
-  // The watches in the order of the last poll's descriptors.
+  // The last poll's descriptors and their watches, in the same order; kept from one
+  // iteration to the next, so a buffer's passes allocate nothing.
+  std::vector<pollfd> polled_;
   std::vector<pa_io_event*> polledIos_;
 };
