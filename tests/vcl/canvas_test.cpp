@@ -122,6 +122,13 @@ TEST_F(CanvasTest, DrawingFromCodeStaysOnScreenUntilARepaintCoversIt) {
   ASSERT_TRUE(vcl_test::WaitFor([&] { return paints_ > paintsBefore; }));
   EXPECT_EQ(Pixel(50, 200), kGray);
   EXPECT_EQ(Shown(50, 200), kGray);
+
+  // The same fill once more draws again: the repaint's erasing is not taken for the bar.
+  pushed.Clear();
+  form_.Canvas()->FillRect(Rect(44, 60, 64, 316));
+  ASSERT_TRUE(vcl_test::WaitFor([&] { return pushed.Count() > 0; }));
+  EXPECT_EQ(Pixel(50, 200), kRed);
+  EXPECT_EQ(Shown(50, 200), kRed);
 }
 
 // The meter draws each buffer in layers inside the buffer's message: a row may change and

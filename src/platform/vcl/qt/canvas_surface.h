@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QRegion>
 
+#include "platform/vcl/qt/filled_spans.h"
+
 namespace vcl {
 
 class CanvasSurface {
@@ -23,6 +25,8 @@ class CanvasSurface {
   // the fill report its change with Changed after all.
   virtual bool GathersRows() const = 0;
   virtual bool RowWillChange(int imageRow) = 0;
+  // What the fills from code know of the image's rows.
+  virtual FilledSpans& Filled() = 0;
 };
 
 }  // namespace vcl

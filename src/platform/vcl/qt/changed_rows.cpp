@@ -9,7 +9,8 @@
 namespace vcl {
 
 std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb,
-                                     const std::function<void(int imageRow)>& beforeChange) {
+                                     const std::function<void(int imageRow)>& beforeChange,
+                                     FilledSpans* known) {
   const int ratio = qRound(image.devicePixelRatio());
   if (ratio < 1 || !qFuzzyCompare(image.devicePixelRatio(), static_cast<qreal>(ratio)) ||
       image.format() != QImage::Format_RGB32) {
@@ -27,6 +28,7 @@ std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb,
     pattern.resize(static_cast<std::size_t>(width));
   std::fill_n(pattern.begin(), width, pixel);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
+  if (known != nullptr) known->Check(image);
   // One detach for the whole fill, not one per row.
   uchar* const bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
@@ -35,18 +37,22 @@ std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb,
   for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
     bool changed = false;
     for (int dy = 0; dy < ratio; ++dy) {
-      auto* line = reinterpret_cast<QRgb*>(bits + (y * ratio + dy) * stride) + fromX;
+      const int row = y * ratio + dy;
+      if (known != nullptr && known->Holds(row, fromX, width, pixel)) continue;
+      auto* line = reinterpret_cast<QRgb*>(bits + row * stride) + fromX;
       if (std::memcmp(line, pattern.data(), rowBytes) != 0) {
-        if (beforeChange) beforeChange(y * ratio + dy);
+        if (beforeChange) beforeChange(row);
         std::memcpy(line, pattern.data(), rowBytes);
         changed = true;
       }
+      if (known != nullptr) known->Filled(row, fromX, width, pixel);
     }
     if (changed) {
       if (first < 0) first = y;
       last = y;
     }
   }
+  if (known != nullptr) known->Seal(image);
   if (first < 0) return QRect();
   return QRect(bounds.left(), first, bounds.width(), last - first + 1);
 }

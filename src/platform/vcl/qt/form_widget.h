@@ -32,6 +32,7 @@ class FormWidget : public QWidget, public CanvasSurface {
   void Changed(const QRect& rect) override;
   bool GathersRows() const override { return rowChanges_.Active() && !painting_; }
   bool RowWillChange(int imageRow) override { return rowChanges_.Save(image_, imageRow); }
+  FilledSpans& Filled() override { return filled_; }
 
   // Hands a posted message to the form; what its handler draws is pushed when it returns.
   void DispatchGathered(TMessage& message);
@@ -57,6 +58,7 @@ class FormWidget : public QWidget, public CanvasSurface {
   // What a posted message's handler draws (the meter's buffer) reaches the screen when the
   // handler returns, and only where the image then differs from before.
   RowChanges rowChanges_;
+  FilledSpans filled_;
   // Within one message's handler the image's size and pixel ratio were checked already:
   // asking the screen for the ratio on every fill of a buffer costs more than the fill.
   bool imageChecked_ = false;

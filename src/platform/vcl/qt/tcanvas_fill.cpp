@@ -31,7 +31,8 @@ void TCanvas::Fill(int left, int top, int width, int height, TColor color) {
         allKept = surface_.RowWillChange(imageRow) && allKept;
       };
     }
-    const auto changed = FillChangedRows(surface_.Image(), area, rgb, beforeChange);
+    const auto changed =
+        FillChangedRows(surface_.Image(), area, rgb, beforeChange, &surface_.Filled());
     if (changed) {
       if (!allKept && !changed->isEmpty()) surface_.Changed(*changed);
       return;
