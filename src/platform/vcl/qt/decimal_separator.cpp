@@ -12,6 +12,11 @@ char DecimalSeparatorOf(const QLocale& locale) {
   return static_cast<char>(separator.at(0).unicode());
 }
 
-char DecimalSeparator() { return DecimalSeparatorOf(QLocale::system()); }
+char DecimalSeparator() {
+  // A process's system locale comes from its environment at start and stays; the meter asks
+  // on every buffer, and each ask builds the locale anew.
+  static const char separator = DecimalSeparatorOf(QLocale::system());
+  return separator;
+}
 
 }  // namespace vcl

@@ -1,6 +1,7 @@
 #include "platform/vcl/ttimer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "platform/vcl/handler_guard.h"
@@ -8,17 +9,47 @@
 
 namespace vcl {
 
+// The meter restarts its stall timer on every buffer, forty times a second. Taking a toolkit
+// timer off its list and putting it back each time costs more than the rest of the buffer's
+// bookkeeping, so a restart only moves the moment the handler is due; the toolkit timer, when
+// it comes early for that, is armed again for the rest. Turning the timer off lets the toolkit
+// timer lapse at its next expiry without running the handler.
 struct TTimer::Impl {
   QTimer timer;
   bool enabled = true;
   unsigned interval = 1000;
+  // Since the interval last started afresh.
+  QElapsedTimer started;
 
   void Apply() {
     if (enabled && interval > 0) {
-      timer.start(static_cast<int>(interval));
+      Start();
     } else {
       timer.stop();
     }
+  }
+
+  void Start() {
+    started.start();
+    timer.start(static_cast<int>(interval));
+  }
+
+  // True when the handler is due: the whole interval has passed since the last restart,
+  // within the toolkit's slack for a coarse timer (one twentieth of the interval).
+  bool Due() {
+    if (!enabled || interval == 0) {
+      timer.stop();
+      return false;
+    }
+    const qint64 left = static_cast<qint64>(interval) - started.elapsed();
+    if (left > static_cast<qint64>(interval) / 20) {
+      timer.start(static_cast<int>(left));
+      return false;
+    }
+    // Periodic from here on: every interval after this expiry.
+    started.start();
+    if (timer.interval() != static_cast<int>(interval)) timer.start(static_cast<int>(interval));
+    return true;
   }
 };
 
@@ -26,6 +57,7 @@ TTimer::TTimer() {
   if (QCoreApplication::instance() == nullptr) Application->Initialize();
   impl_ = std::make_unique<Impl>();
   QObject::connect(&impl_->timer, &QTimer::timeout, [this] {
+    if (!impl_->Due()) return;
     if (auto handler = OnTimer) RunHandler([&] { handler(this); });
   });
   impl_->Apply();
@@ -46,7 +78,14 @@ bool TTimer::Enabled() const { return impl_->enabled; }
 void TTimer::SetEnabled(bool enabled) {
   if (enabled == impl_->enabled) return;
   impl_->enabled = enabled;
-  impl_->Apply();
+  // Off: the running toolkit timer lapses at its expiry. On again before that: the same
+  // toolkit timer serves the fresh interval.
+  if (!enabled) return;
+  if (impl_->timer.isActive()) {
+    impl_->started.start();
+  } else {
+    impl_->Apply();
+  }
 }
 
 }  // namespace vcl
