@@ -2,12 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/vcl/announcement_pacer.h"
 #include "platform/vcl/qt/accessible_forms.h"
 #include "platform/vcl/qt/form_widget.h"
 #include "platform/vcl/qt/native.h"
@@ -17,16 +17,10 @@ namespace vcl {
 
 namespace {
 
-// A readout changes on every buffer, forty times a second; a listener is told at most twice
-// a second, with the latest value, which is what a person can follow. The lamp's changes are
-// rare and urgent, so they are told at once.
-constexpr qint64 kTextAnnouncementMs = 500;
-
 struct Spoken {
   QString value;
   QString announced;
-  QElapsedTimer sinceAnnounced;
-  bool announcementDue = false;
+  AnnouncementPacer pacer;
 };
 
 // The values live beside their widgets rather than as dynamic properties: a property read
@@ -135,37 +129,33 @@ QAccessibleInterface* SonabarFactory(const QString&, QObject* object) {
   return nullptr;
 }
 
-void Announce(QWidget* widget) {
-  const auto found = Values().find(widget);
-  if (found == Values().end()) return;
-  Spoken& spoken = found.value();
+void Announce(QWidget* widget, Spoken& spoken) {
   const QString before = spoken.announced;
   spoken.announced = spoken.value;
-  spoken.sinceAnnounced.start();
   QAccessibleValueChangeEvent valueChange(widget, NumberIn(spoken.value));
   QAccessible::updateAccessibility(&valueChange);
   QAccessibleTextUpdateEvent textChange(widget, 0, before, spoken.announced);
   QAccessible::updateAccessibility(&textChange);
 }
 
+void Follow(QWidget* widget, Spoken& spoken, const AnnouncementPacer::Decision& decision) {
+  if (decision.announceNow) Announce(widget, spoken);
+  if (!decision.fireIn) return;
+  // Owned by the widget: a widget that goes first takes its timer with it.
+  QTimer::singleShot(*decision.fireIn, widget, [widget] {
+    const auto found = Values().find(widget);
+    if (found == Values().end()) return;
+    Spoken& due = found.value();
+    Follow(widget, due,
+           due.pacer.Fired(AnnouncementPacer::Clock::now(), due.announced != due.value));
+  });
+}
+
 void AnnounceChange(QWidget* widget) {
   // Nobody listens: the value is read when asked for, and there is nothing to pace.
   if (!QAccessible::isActive()) return;
   Spoken& spoken = Values()[widget];
-  if (!IsText(widget) || !spoken.sinceAnnounced.isValid() ||
-      spoken.sinceAnnounced.elapsed() >= kTextAnnouncementMs) {
-    Announce(widget);
-    return;
-  }
-  if (spoken.announcementDue) return;
-  spoken.announcementDue = true;
-  const qint64 wait = kTextAnnouncementMs - spoken.sinceAnnounced.elapsed();
-  QTimer::singleShot(std::max<qint64>(wait, 0), widget, [widget] {
-    const auto found = Values().find(widget);
-    if (found == Values().end()) return;
-    found->announcementDue = false;
-    if (found->announced != found->value) Announce(widget);
-  });
+  Follow(widget, spoken, spoken.pacer.Changed(AnnouncementPacer::Clock::now(), IsText(widget)));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/vcl/announcement_pacer.h"
 #include "platform/vcl/tcontrol.h"
 #include "platform/vcl/win32/accessible_proxy.h"
 #include "platform/vcl/win32/gdi_handles.h"
@@ -14,6 +15,10 @@
 namespace vcl {
 
 class FormWindow;
+
+// Our timer on a control's window that tells a screen reader of a value held back by the
+// pace; its procedure runs it, so the control's own window procedure never sees it.
+inline constexpr UINT_PTR kAnnouncementTimer = 0x534E;
 
 // The window a container puts its controls in, and the form it is on (or is).
 struct NativeContainer {
@@ -60,6 +65,8 @@ struct TControl::Impl {
   void Clicked();
   // After the text or font changed.
   virtual void TextChanged() {}
+  // A label or static text, whose value a screen reader is told of at a pace it can follow.
+  virtual bool ShowsText() const { return false; }
   // Replaces some of the window's style bits and redraws its frame.
   void ChangeStyle(DWORD clear, DWORD set);
 
@@ -81,6 +88,9 @@ struct TControl::Impl {
   win32::Font nativeFont;
   // What a screen reader says for the control, when the program chose it.
   win32::SpokenTexts spoken;
+  // The value a screen reader was last told of, and when it may be told again.
+  std::string announcedValue;
+  AnnouncementPacer announcements;
   mutable win32::Brush brush;
   mutable COLORREF brushColor = CLR_INVALID;
 };

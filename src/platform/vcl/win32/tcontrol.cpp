@@ -60,6 +60,8 @@ TControl::Impl::~Impl() {
   form->RemoveControl(this);
   SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   RemoveWindowSubclass(window, AnswerScreenReaders, 0);
+  // An announcement still waiting must not fire for a control that is gone.
+  KillTimer(window, kAnnouncementTimer);
   DestroyWindow(window);
 }
 

@@ -20,6 +20,7 @@ struct LabelImpl : TControl::Impl {
   void Command(WORD code) override {
     if (code == STN_CLICKED) Clicked();
   }
+  bool ShowsText() const override { return true; }
   void TextChanged() override {
     if (!autoSize) return;
     const TextSize size = MeasureText(nativeFont.get(), caption, form->Scale());

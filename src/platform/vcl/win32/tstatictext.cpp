@@ -27,6 +27,7 @@ struct StaticTextImpl : TControl::Impl {
   void Command(WORD code) override {
     if (code == STN_CLICKED) Clicked();
   }
+  bool ShowsText() const override { return true; }
 
   std::string caption;
   TAlignment alignment = taLeftJustify;
