@@ -178,7 +178,6 @@ std::string AccessibleName(const TControl& control) {
 }
 
 void SetAccessibleValue(TControl& control, const std::string& value) {
-  UseAccessibleForms();
   QWidget* widget = NativeWidget(control);
   const QString text = QString::fromStdString(value);
   if (const Spoken* before = SpokenOf(widget)) {
@@ -187,6 +186,9 @@ void SetAccessibleValue(TControl& control, const std::string& value) {
     AnnounceChange(widget);
     return;
   }
+  // Only a control's first value needs the factory in place: the meter sets its values on
+  // every buffer, and installing asks the toolkit under a lock each time.
+  UseAccessibleForms();
   Spoken& spoken = Values()[widget];
   spoken.value = text;
   spoken.announced = text;
