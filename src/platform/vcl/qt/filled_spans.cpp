@@ -6,19 +6,11 @@ namespace vcl {
 
 void FilledSpans::Check(const QImage& image) {
   // The key changes whenever the image is written by any other means: a painter, another
-  // fill, a new image. Only the fills below seal it.
+  // fill, a new image. Only a fill given this record seals it.
   const auto height = static_cast<std::size_t>(std::max(image.height(), 0));
   if (key_ == image.cacheKey() && rows_.size() == height) return;
   rows_.assign(height, Row{});
   key_ = 0;
-}
-
-bool FilledSpans::Holds(int row, int from, int width, QRgb pixel) const {
-  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return false;
-  const Row& spans = rows_[static_cast<std::size_t>(row)];
-  return std::any_of(spans.begin(), spans.end(), [&](const Span& s) {
-    return s.width == width && s.from == from && s.pixel == pixel;
-  });
 }
 
 void FilledSpans::Filled(int row, int from, int width, QRgb pixel) {

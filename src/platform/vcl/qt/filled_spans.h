@@ -18,8 +18,15 @@ class FilledSpans {
   // Before a fill reaches for the image's pixels: forgets everything when anything else has
   // written to the image (or it is another image) since the last fill was sealed.
   void Check(const QImage& image);
-  // Whether device row `row` is known to hold `pixel` in [from, from + width).
-  bool Holds(int row, int from, int width, QRgb pixel) const;
+  // Whether device row `row` is known to hold `pixel` in [from, from + width). Asked for
+  // every row of every fill, so kept inline.
+  bool Holds(int row, int from, int width, QRgb pixel) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return false;
+    for (const Span& s : rows_[static_cast<std::size_t>(row)]) {
+      if (s.width == width && s.from == from && s.pixel == pixel) return true;
+    }
+    return false;
+  }
   // The span now holds `pixel`: spans it overlaps in another colour are forgotten.
   void Filled(int row, int from, int width, QRgb pixel);
   // After the fill: the image as the fill left it, which the next Check compares with.
