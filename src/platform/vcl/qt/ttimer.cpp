@@ -11,15 +11,19 @@ namespace vcl {
 
 // The meter restarts its stall timer on every buffer, forty times a second. Taking a toolkit
 // timer off its list and putting it back each time costs more than the rest of the buffer's
-// bookkeeping, so a restart only moves the moment the handler is due; the toolkit timer, when
-// it comes early for that, is armed again for the rest. Turning the timer off lets the toolkit
-// timer lapse at its next expiry without running the handler.
+// bookkeeping, so a restart moves the moment the handler is due and sets the toolkit timer
+// again only once it has run half its interval: it never comes due while restarts keep
+// coming, and costs no wake-up of its own. When it does come early for the handler (restarts
+// stopped), it is armed again for the rest. Turning the timer off lets the toolkit timer
+// lapse at its next expiry without running the handler.
 struct TTimer::Impl {
   QTimer timer;
   bool enabled = true;
   unsigned interval = 1000;
   // Since the interval last started afresh.
   QElapsedTimer started;
+  // Since the moment the toolkit timer's expiry is a whole interval after.
+  QElapsedTimer armed;
 
   void Apply() {
     if (enabled && interval > 0) {
@@ -31,6 +35,14 @@ struct TTimer::Impl {
 
   void Start() {
     started.start();
+    armed = started;
+    timer.start(static_cast<int>(interval));
+  }
+
+  void Restart() {
+    started.start();
+    if (armed.elapsed() < static_cast<qint64>(interval) / 2) return;
+    armed = started;
     timer.start(static_cast<int>(interval));
   }
 
@@ -43,11 +55,13 @@ struct TTimer::Impl {
     }
     const qint64 left = static_cast<qint64>(interval) - started.elapsed();
     if (left > static_cast<qint64>(interval) / 20) {
+      armed = started;
       timer.start(static_cast<int>(left));
       return false;
     }
     // Periodic from here on: every interval after this expiry.
     started.start();
+    armed = started;
     if (timer.interval() != static_cast<int>(interval)) timer.start(static_cast<int>(interval));
     return true;
   }
@@ -82,7 +96,7 @@ void TTimer::SetEnabled(bool enabled) {
   // toolkit timer serves the fresh interval.
   if (!enabled) return;
   if (impl_->timer.isActive()) {
-    impl_->started.start();
+    impl_->Restart();
   } else {
     impl_->Apply();
   }
