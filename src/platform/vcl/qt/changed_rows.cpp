@@ -32,27 +32,28 @@ std::optional<QRect> FillChangedRows(QImage& image, const QRect& area, QRgb rgb,
   // One detach for the whole fill, not one per row.
   uchar* const bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
+  const int top = bounds.top() * ratio;
+  const int bottom = (bounds.bottom() + 1) * ratio;
   int first = -1;
   int last = -1;
-  for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
-    bool changed = false;
-    for (int dy = 0; dy < ratio; ++dy) {
-      const int row = y * ratio + dy;
-      if (known != nullptr && known->Holds(row, fromX, width, pixel)) continue;
+  // Device rows first to last (exclusive); the result is in client rows.
+  const auto fillRows = [&](int firstRow, int endRow) {
+    for (int row = firstRow; row < endRow; ++row) {
       auto* line = reinterpret_cast<QRgb*>(bits + row * stride) + fromX;
-      if (std::memcmp(line, pattern.data(), rowBytes) != 0) {
-        if (beforeChange) beforeChange(row);
-        std::memcpy(line, pattern.data(), rowBytes);
-        changed = true;
-      }
-      if (known != nullptr) known->Filled(row, fromX, width, pixel);
+      if (std::memcmp(line, pattern.data(), rowBytes) == 0) continue;
+      if (beforeChange) beforeChange(row);
+      std::memcpy(line, pattern.data(), rowBytes);
+      if (first < 0) first = row / ratio;
+      last = row / ratio;
     }
-    if (changed) {
-      if (first < 0) first = y;
-      last = y;
-    }
+  };
+  if (known != nullptr) {
+    known->ForUnknownRows(fromX, width, top, bottom, pixel, fillRows);
+    known->Filled(fromX, width, top, bottom, pixel);
+    known->Seal(image);
+  } else {
+    fillRows(top, bottom);
   }
-  if (known != nullptr) known->Seal(image);
   if (first < 0) return QRect();
   return QRect(bounds.left(), first, bounds.width(), last - first + 1);
 }

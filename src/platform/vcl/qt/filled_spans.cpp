@@ -7,23 +7,39 @@ namespace vcl {
 void FilledSpans::Check(const QImage& image) {
   // The key changes whenever the image is written by any other means: a painter, another
   // fill, a new image. Only a fill given this record seals it.
-  const auto height = static_cast<std::size_t>(std::max(image.height(), 0));
-  if (key_ == image.cacheKey() && rows_.size() == height) return;
-  rows_.assign(height, Row{});
+  if (key_ == image.cacheKey()) return;
+  blocks_.clear();
   key_ = 0;
 }
 
-void FilledSpans::Filled(int row, int from, int width, QRgb pixel) {
-  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size() || width <= 0) return;
-  Row& spans = rows_[static_cast<std::size_t>(row)];
-  for (Span& s : spans) {
-    const bool overlaps = s.width > 0 && s.from < from + width && from < s.from + s.width;
-    if (overlaps && s.pixel != pixel) s.width = 0;
+void FilledSpans::Filled(int from, int width, int top, int bottom, QRgb pixel) {
+  if (width <= 0 || top >= bottom) return;
+  Block filled{from, width, top, bottom, pixel};
+  std::vector<Block>& kept = spare_;
+  kept.clear();
+  for (const Block& b : blocks_) {
+    const bool columns = b.from < from + width && from < b.from + b.width;
+    const bool rows = b.top < bottom && top < b.bottom;
+    if (b.pixel == pixel && b.from == from && b.width == width && b.top <= bottom &&
+        top <= b.bottom) {
+      // The same span and colour, overlapping or touching: one block.
+      filled.top = std::min(filled.top, b.top);
+      filled.bottom = std::max(filled.bottom, b.bottom);
+      continue;
+    }
+    if (!columns || !rows || b.pixel == pixel) {
+      kept.push_back(b);
+      continue;
+    }
+    // Another colour under the fill: only its rows above and below still hold it.
+    if (b.top < top) kept.push_back(Block{b.from, b.width, b.top, top, b.pixel});
+    if (bottom < b.bottom) kept.push_back(Block{b.from, b.width, bottom, b.bottom, b.pixel});
   }
-  if (Holds(row, from, width, pixel)) return;
-  // The newest span first; the oldest gives way.
-  std::move_backward(spans.begin(), spans.end() - 1, spans.end());
-  spans.front() = Span{from, width, pixel};
+  kept.push_back(filled);
+  if (kept.size() > kMostBlocks) {
+    kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(kept.size() - kMostBlocks));
+  }
+  blocks_.swap(kept);
 }
 
 }  // namespace vcl

@@ -1,14 +1,14 @@
-// What the plain fills know an image's rows to hold. The meter fills the same bar columns on
-// every buffer, mostly with the colours they already have; reading those rows back to find
-// that out touches the whole bar area, cold after the 25 ms the program slept. A row span
-// the last fills left in one colour, with nothing else written to the image since, needs no
-// reading.
+// What the plain fills know an image to hold. The meter fills the same bar columns on every
+// buffer, mostly with the colours they already have; reading those rows back to find that
+// out touches the whole bar area, cold after the 25 ms the program slept. A block of rows
+// that the last fills left in one colour, with nothing else written to the image since, needs
+// no reading.
 #pragma once
 
 #include <QImage>
 #include <QRgb>
 #include <QtGlobal>
-#include <array>
+#include <algorithm>
 #include <vector>
 
 namespace vcl {
@@ -18,31 +18,53 @@ class FilledSpans {
   // Before a fill reaches for the image's pixels: forgets everything when anything else has
   // written to the image (or it is another image) since the last fill was sealed.
   void Check(const QImage& image);
-  // Whether device row `row` is known to hold `pixel` in [from, from + width). Asked for
-  // every row of every fill, so kept inline.
-  bool Holds(int row, int from, int width, QRgb pixel) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return false;
-    for (const Span& s : rows_[static_cast<std::size_t>(row)]) {
-      if (s.width == width && s.from == from && s.pixel == pixel) return true;
+
+  // Calls visit(first, end) for each run of device rows in [top, bottom) not known to hold
+  // `pixel` across columns [from, from + width), top to bottom.
+  template <typename Visit>
+  void ForUnknownRows(int from, int width, int top, int bottom, QRgb pixel, Visit visit) const {
+    int row = top;
+    while (row < bottom) {
+      int next = bottom;
+      bool known = false;
+      for (const Block& b : blocks_) {
+        if (b.from != from || b.width != width || b.pixel != pixel || b.bottom <= row) continue;
+        if (b.top <= row) {
+          // Blocks of one span and colour never overlap: this one ends the known run.
+          next = b.bottom;
+          known = true;
+          break;
+        }
+        next = std::min(next, b.top);
+      }
+      next = std::min(next, bottom);
+      if (!known) visit(row, next);
+      row = next;
     }
-    return false;
   }
-  // The span now holds `pixel`: spans it overlaps in another colour are forgotten.
-  void Filled(int row, int from, int width, QRgb pixel);
+
+  // Rows [top, bottom) now hold `pixel` across [from, from + width): what other blocks said
+  // of those pixels in another colour is forgotten.
+  void Filled(int from, int width, int top, int bottom, QRgb pixel);
+
   // After the fill: the image as the fill left it, which the next Check compares with.
   void Seal(const QImage& image) { key_ = image.cacheKey(); }
 
  private:
-  struct Span {
+  struct Block {
     int from = 0;
-    int width = 0;  // 0: nothing known
+    int width = 0;
+    int top = 0;
+    int bottom = 0;
     QRgb pixel = 0;
   };
-  // The meter's two bars share every row; a marker over a bar replaces that bar's span.
-  static constexpr std::size_t kSpansPerRow = 2;
-  using Row = std::array<Span, kSpansPerRow>;
+  // A buffer leaves about three blocks per zone band and marker; more means something else
+  // is drawing, and the oldest are let go.
+  static constexpr std::size_t kMostBlocks = 64;
 
-  std::vector<Row> rows_;
+  std::vector<Block> blocks_;
+  // Where Filled builds the next list: kept between fills, so a fill allocates nothing.
+  std::vector<Block> spare_;
   qint64 key_ = 0;
 };
 
