@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/text/utf16.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/tedit.h"
 #include "platform/vcl/tform.h"
@@ -32,12 +33,9 @@ HWND WindowOf(const vcl::TControl& control) {
   return reinterpret_cast<HWND>(vcl_test::ControlId(control));
 }
 
+// A string the accessibility interface returned (null for none), in our UTF-8.
 std::string Narrow(const wchar_t* text) {
-  if (text == nullptr) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-  return narrow;
+  return text == nullptr ? std::string() : Utf16ToUtf8(text);
 }
 
 // A screen reader's ear: every name and value change of the watched windows' client objects,

@@ -10,14 +10,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/text/utf16.h"
+
 namespace {
 
+// A string the accessibility interface returned (null for none), in our UTF-8.
 std::string Narrow(const wchar_t* text) {
-  if (text == nullptr) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-  return narrow;
+  return text == nullptr ? std::string() : Utf16ToUtf8(text);
 }
 
 BOOL CALLBACK Speak(HWND control, LPARAM) {
