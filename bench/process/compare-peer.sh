@@ -2,8 +2,10 @@
 # The meter's cost against a peer, Debian's PulseAudio level meter (pavumeter --record), for
 # each sound-server configuration given: both meter the same private source (a -6 dBFS tone)
 # under the same Xvfb, one at a time, alternately with a bare program that only wakes 40
-# times a second (the floor: what waking at the meter's rate costs at all), ROUNDS rounds of
-# SECONDS seconds each, after a round with no meter that gives the servers' idle cost.
+# times a second (the floor: what waking at the meter's rate costs at all) and with a window of
+# the program's own toolkit layer woken as often that does nothing else (the window floor:
+# what the toolkit's event loop adds), ROUNDS rounds of SECONDS seconds each, after a round
+# with no meter that gives the servers' idle cost.
 #
 # Configurations (the tone player's stream latency in ms after the dash, 50 if left out):
 #   memfd[-MS]     PulseAudio, memfd shared memory (its default)
@@ -28,9 +30,10 @@
 #     raw_syscalls:sys_enter; apart from the CPU window, whose figures it would raise).
 # Prints the rounds, then per configuration a Markdown table row: medians with the spread
 # (lowest to highest) of the rounds, the ratio sonabar / pavumeter per round pair and the
-# ratio sonabar / floor. Build the program optimised (the release preset) and pass its path;
-# the floor is bench/floor's sonabar_wake_floor of the same build tree (FLOOR_PROGRAM to
-# choose another).
+# ratios sonabar / floor and sonabar / window floor. Build the program optimised (the release
+# preset) and pass its path; the floor is bench/floor's sonabar_wake_floor of the same build
+# tree (FLOOR_PROGRAM to choose another), the window floor sonabar_window_floor beside it
+# (WINDOW_FLOOR_PROGRAM).
 #
 #   compare-peer.sh PROGRAM [ROUNDS [SECONDS [CONFIGURATION...]]]
 set -euo pipefail
@@ -50,6 +53,9 @@ configurations=("$@")
   fail "rounds and seconds are whole numbers"
 floor_program=${FLOOR_PROGRAM:-$(dirname "$program")/../../bench/floor/sonabar_wake_floor}
 [ -x "$floor_program" ] || fail "no floor program at $floor_program (build sonabar_wake_floor)"
+window_floor_program=${WINDOW_FLOOR_PROGRAM:-$(dirname "$floor_program")/sonabar_window_floor}
+[ -x "$window_floor_program" ] ||
+  fail "no window floor program at $window_floor_program (build sonabar_window_floor)"
 command -v pavumeter >/dev/null || fail "pavumeter is not installed (apt-get install pavumeter)"
 command -v xwdtopnm >/dev/null || fail "netpbm is not installed (apt-get install netpbm)"
 command -v perf >/dev/null || fail "perf is not installed (apt-get install linux-perf)"
@@ -207,6 +213,7 @@ run_configuration() {
     measure sonabar '^ Sonabar$' "$round" "$program"
     measure pavumeter '^PulseAudio Volume Meter$' "$round" pavumeter --record
     measure floor "" "$round" "$floor_program"
+    measure window '^ Sonabar floor$' "$round" "$window_floor_program"
   done
 }
 
@@ -246,19 +253,21 @@ awk '
   }
   END {
     print "| configuration | sonabar CPU s per s | pavumeter CPU s per s | ratio | floor CPU s per s |" \
-      " sonabar / floor | wake-ups per buffer: sonabar, pavumeter, floor | system calls per buffer:" \
+      " sonabar / floor | window floor CPU s per s | sonabar / window floor | wake-ups per buffer: sonabar, pavumeter, floor | system calls per buffer:" \
       " sonabar, pavumeter, floor | sound server CPU s per s: idle, with sonabar, with pavumeter |" \
       " RSS MiB: sonabar, pavumeter |"
-    print "|---|---|---|---|---|---|---|---|---|---|"
+    print "|---|---|---|---|---|---|---|---|---|---|---|---|"
     for (i = 1; i <= names; i++) {
-      c = order[i]; ratios = ""; floors = ""
+      c = order[i]; ratios = ""; floors = ""; windows = ""
       for (r = 1; r <= last[c]; r++) {
         ratios = ratios " " cpu[c, "sonabar", r] / cpu[c, "pavumeter", r]
         floors = floors " " cpu[c, "sonabar", r] / cpu[c, "floor", r]
+        windows = windows " " cpu[c, "sonabar", r] / cpu[c, "window", r]
       }
-      printf "| %s | %s | %s | %s | %s | %s | %.2f, %.2f, %.2f | %s, %s, %s | %.4f, %.4f, %.4f | %.1f, %.1f |\n", c,
+      printf "| %s | %s | %s | %s | %s | %s | %s | %s | %.2f, %.2f, %.2f | %s, %s, %s | %.4f, %.4f, %.4f | %.1f, %.1f |\n", c,
         spread(v[c, "sonabar", "cpu"], "%.4f"), spread(v[c, "pavumeter", "cpu"], "%.4f"),
         spread(ratios, "%.2f"), spread(v[c, "floor", "cpu"], "%.4f"), spread(floors, "%.1f"),
+        spread(v[c, "window", "cpu"], "%.4f"), spread(windows, "%.1f"),
         median(v[c, "sonabar", "wake"]), median(v[c, "pavumeter", "wake"]), median(v[c, "floor", "wake"]),
         sys[c, "sonabar"], sys[c, "pavumeter"], sys[c, "floor"],
         idle[c], median(v[c, "sonabar", "server"]), median(v[c, "pavumeter", "server"]),

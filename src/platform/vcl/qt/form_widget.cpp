@@ -60,8 +60,14 @@ bool FormWidget::event(QEvent* event) {
     return true;
   }
   if (event->type() == QEvent::WindowActivate) form_.HandleActivation();
-  if (event->type() == QEvent::Resize || event->type() == QEvent::ScreenChangeInternal) {
-    imageChecked_ = false;
+  switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::ScreenChangeInternal:
+      imageChecked_ = false;
+      break;
+    default:
+      break;
   }
   return QWidget::event(event);
 }
@@ -72,11 +78,9 @@ void FormWidget::DispatchGathered(TMessage& message) {
   // as it happens.
   if (rowChanges_.Active()) update(rowChanges_.End(image_));
   rowChanges_.Begin();
-  imageChecked_ = false;
   struct PushWhenDone {
     FormWidget& widget;
     ~PushWhenDone() {
-      widget.imageChecked_ = false;
       if (widget.rowChanges_.Active()) widget.update(widget.rowChanges_.End(widget.image_));
     }
   } push{*this};
@@ -114,7 +118,7 @@ bool FormWidget::EnsureImage() {
 QImage& FormWidget::Image() {
   if (imageChecked_) return image_;
   if (EnsureImage()) update();
-  imageChecked_ = rowChanges_.Active();
+  imageChecked_ = true;
   return image_;
 }
 
@@ -127,6 +131,7 @@ void FormWidget::Changed(const QRect& rect) {
 
 void FormWidget::paintEvent(QPaintEvent* event) {
   EnsureImage();
+  imageChecked_ = true;
   const QRegion exposed = event->region();
   const QRegion redraw = exposed & invalid_;
   invalid_ -= redraw;

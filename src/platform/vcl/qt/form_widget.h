@@ -59,8 +59,10 @@ class FormWidget : public QWidget, public CanvasSurface {
   // handler returns, and only where the image then differs from before.
   RowChanges rowChanges_;
   FilledSpans filled_;
-  // Within one message's handler the image's size and pixel ratio were checked already:
-  // asking the screen for the ratio on every fill of a buffer costs more than the fill.
+  // The image's size and pixel ratio were checked since the window last moved to another
+  // screen or changed size: asking the screen for its ratio on every buffer costs more than
+  // the buffer's fills. A ratio that changes on the same screen brings a paint of the whole
+  // window, which makes the image anew.
   bool imageChecked_ = false;
 };
 

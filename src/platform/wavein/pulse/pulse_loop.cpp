@@ -27,12 +27,18 @@ constexpr int kMaxRoundsPerPass = 64;
 
 // Waits in the thread's event loop for what the loop found to wait for: the server's
 // sockets, or a time.
+//
+// A steady stream rests one buffer's audio after the last rest, so the rest timer is left
+// running at that period and set again only when a wake leaves its schedule: restarting a
+// toolkit timer for every buffer takes it off the timer list and puts it back each time.
 class PulseLoop::EventLoopDriver {
  public:
   explicit EventLoopDriver(PulseLoop& loop) : loop_(loop) {
-    timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { loop_.RunPass(false); });
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      Expired();
+      loop_.RunPass(false);
+    });
   }
 
   void WaitForServer(const std::vector<pollfd>& fds, int timeoutMs) {
@@ -43,17 +49,29 @@ class PulseLoop::EventLoopDriver {
     }
     if (wanted != watches_) Rewatch(std::move(wanted));
     for (const auto& notifier : notifiers_) notifier->setEnabled(true);
+    period_ = {};
     if (timeoutMs >= 0) {
-      timer_.start(std::chrono::milliseconds(timeoutMs));
+      Arm(std::chrono::milliseconds(timeoutMs), Clock::now());
     } else {
       timer_.stop();
     }
   }
 
-  void SleepUntil(Clock::time_point wake) {
+  // Sleeps until `wake`; `period`, when not zero, is how long the next rest is likely to be.
+  void SleepUntil(Clock::time_point wake, std::chrono::microseconds period) {
     for (const auto& notifier : notifiers_) notifier->setEnabled(false);
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now());
-    timer_.start(std::max(left, std::chrono::milliseconds(0)));
+    const Clock::time_point now = Clock::now();
+    const auto nextPeriod = std::chrono::ceil<std::chrono::milliseconds>(period);
+    // The timer runs at whole milliseconds and is never set early: a wake a little after
+    // the audio is due costs nothing, one before it costs a wake-up for nothing.
+    if (timer_.isActive() && period_ == nextPeriod && nextPeriod.count() > 0 &&
+        due_ >= wake - kScheduleEarly && due_ <= wake + kScheduleLate) {
+      return;
+    }
+    period_ = nextPeriod;
+    Arm(std::max(std::chrono::ceil<std::chrono::milliseconds>(wake - now),
+                 std::chrono::milliseconds(0)),
+        now);
   }
 
  private:
@@ -62,6 +80,34 @@ class PulseLoop::EventLoopDriver {
     QSocketNotifier::Type type;
     bool operator==(const Watch&) const = default;
   };
+
+  // How far the running schedule may be from a wake before the timer is set again. Whole
+  // milliseconds run a little slower than the audio, and a restart from the handler begins
+  // late by however late the handler ran, so the schedule drifts late: a few milliseconds
+  // of it delay a reading by a tenth of a buffer and save a restart for every few buffers.
+  static constexpr std::chrono::microseconds kScheduleEarly{250};
+  static constexpr std::chrono::microseconds kScheduleLate{3000};
+
+  void Arm(std::chrono::milliseconds left, Clock::time_point now) {
+    timer_.start(left);
+    due_ = now + left;
+  }
+
+  // The toolkit keeps a repeating timer's schedule from its due times, not from when it
+  // ran; one that is late by more than a period starts afresh from now.
+  void Expired() {
+    const Clock::time_point now = Clock::now();
+    if (period_.count() == 0) {
+      timer_.stop();
+      return;
+    }
+    if (timer_.interval() != period_.count()) {
+      Arm(period_, now);
+      return;
+    }
+    due_ += period_;
+    if (due_ < now) due_ = now + period_;
+  }
 
   void Rewatch(std::vector<Watch> wanted) {
     notifiers_.clear();
@@ -76,6 +122,10 @@ class PulseLoop::EventLoopDriver {
 
   PulseLoop& loop_;
   QTimer timer_;
+  // While resting at a steady period: that period and when the timer is next due; zero
+  // when the timer runs once.
+  std::chrono::milliseconds period_{};
+  Clock::time_point due_{};
   std::vector<Watch> watches_;
   std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
 };
@@ -194,12 +244,12 @@ void PulseLoop::RunPass(bool serverWoke) {
   if (driver_ == nullptr) return;
   if (!idle) {
     // Still busy: let the windows have a turn, then go on.
-    driver_->SleepUntil(Clock::now());
+    driver_->SleepUntil(Clock::now(), {});
     return;
   }
   Clock::time_point wake;
   if (PlanRest(plan, Clock::now(), wake)) {
-    driver_->SleepUntil(wake);
+    driver_->SleepUntil(wake, plan.audio);
   } else {
     driver_->WaitForServer(idleFds_, idleTimeoutMs_);
   }
