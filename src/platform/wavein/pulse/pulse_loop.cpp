@@ -60,14 +60,14 @@ class PulseLoop::EventLoopDriver {
   // Sleeps until `wake`; `period`, when not zero, is how long the next rest is likely to be.
   void SleepUntil(Clock::time_point wake, std::chrono::microseconds period) {
     for (const auto& notifier : notifiers_) notifier->setEnabled(false);
-    const Clock::time_point now = Clock::now();
     const auto nextPeriod = std::chrono::ceil<std::chrono::milliseconds>(period);
-    // The timer runs at whole milliseconds and is never set early: a wake a little after
-    // the audio is due costs nothing, one before it costs a wake-up for nothing.
+    // The timer runs at whole milliseconds, rounded up: a wake a little after the audio is
+    // due costs nothing, one before it costs a wake-up for nothing.
     if (timer_.isActive() && period_ == nextPeriod && nextPeriod.count() > 0 &&
         due_ >= wake - kScheduleEarly && due_ <= wake + kScheduleLate) {
       return;
     }
+    const Clock::time_point now = Clock::now();
     period_ = nextPeriod;
     Arm(std::max(std::chrono::ceil<std::chrono::milliseconds>(wake - now),
                  std::chrono::milliseconds(0)),
@@ -84,7 +84,7 @@ class PulseLoop::EventLoopDriver {
   // How far the running schedule may be from a wake before the timer is set again. Whole
   // milliseconds run a little slower than the audio, and a restart from the handler begins
   // late by however late the handler ran, so the schedule drifts late: a few milliseconds
-  // of it delay a reading by a tenth of a buffer and save a restart for every few buffers.
+  // of it delay a reading by an eighth of a buffer and save a restart for every few buffers.
   static constexpr std::chrono::microseconds kScheduleEarly{250};
   static constexpr std::chrono::microseconds kScheduleLate{3000};
 
@@ -96,11 +96,11 @@ class PulseLoop::EventLoopDriver {
   // The toolkit keeps a repeating timer's schedule from its due times, not from when it
   // ran; one that is late by more than a period starts afresh from now.
   void Expired() {
-    const Clock::time_point now = Clock::now();
     if (period_.count() == 0) {
       timer_.stop();
       return;
     }
+    const Clock::time_point now = Clock::now();
     if (timer_.interval() != period_.count()) {
       Arm(period_, now);
       return;
