@@ -69,8 +69,7 @@ void TForm1::FormCreate(vcl::TObject*) {
 }
 
 void TForm1::FormActivate(vcl::TObject*) {
-  SetLeft(Settings.left);
-  SetTop(Settings.top);
+  MoveTo(Settings.left, Settings.top);
   SetWidth(kOuterWidth);
 }
 
