@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,27 @@ TEST_F(WindowsBehaviourTest, AnErrorInsideThePaintIsShownAndTheWindowGoesOn) {
   form.Invalidate();
   EXPECT_TRUE(vcl_test::WaitFor([&] { return vcl_test::ImagePixel(form, 60, 200) == 0x808080; }));
   EXPECT_EQ(boxes, 1);
+}
+
+// The end of the session waits for work run aside (a settings save) before the program
+// ends, which would otherwise cut the work short.
+TEST_F(WindowsBehaviourTest, TheEndOfTheSessionWaitsForWorkRunAside) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TForm* form = nullptr;
+        App().CreateForm(form);
+        form->Show();
+        const HWND window = WindowOf(*form);
+        App().RunInBackground([window] {
+          PostMessageW(window, WM_ENDSESSION, TRUE, 0);
+          Sleep(300);
+          std::fputs("work done\n", stderr);
+          std::fflush(stderr);
+        });
+        std::abort();
+      },
+      ::testing::ExitedWithCode(0), "work done");
 }
 
 }  // namespace
