@@ -57,23 +57,6 @@ failed_save_meter_start() {
 # answer a box.
 readonly FAILED_SAVE_LINE="sonabar: Failed to set data for 'left'"
 
-# Waits at most SECONDS (not stretched: the bound is the point) for the meter to end; its
-# exit code in METER_STATUS.
-meter_ends_within() {
-  local tenths=$(($1 * 10))
-  for _ in $(seq "$tenths"); do
-    process_running "$METER_PID" || break
-    sleep 0.1
-  done
-  if process_running "$METER_PID"; then
-    window_visible "$FAILED_SAVE_BOX_NAME" && fail "the meter waits on an error box ${1}s after SIGTERM"
-    fail "the meter still runs ${1}s after SIGTERM"
-  fi
-  METER_STATUS=0
-  wait "$METER_PID" || METER_STATUS=$?
-  METER_PID=""
-}
-
 # SIGTERM, as a service manager or the end of the session sends it, and what must follow: the
 # meter ends with exit code 0 within 5 s and never opens a box. LINE is what it must have
 # written to standard error besides its readings (the failure), or empty for nothing; BEFORE
@@ -81,7 +64,7 @@ meter_ends_within() {
 system_close_without_box() {
   local before=$1 line=$2
   kill -TERM "$METER_PID"
-  meter_ends_within 5
+  meter_ends_within 5 "$FAILED_SAVE_BOX_NAME"
   [ "$METER_STATUS" -eq 0 ] || fail "exit code $METER_STATUS after SIGTERM, expected 0"
   [ "$(settings_fingerprint)" = "$before" ] || fail "the settings file changed:
 $(cat "$SETTINGS_FILE")"

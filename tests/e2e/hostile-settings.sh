@@ -19,9 +19,6 @@ program=${1:?usage: hostile-settings.sh PROGRAM}
 # slowly.
 readonly FIRST_READING_LIMIT_MS=${SONABAR_FIRST_READING_LIMIT_MS:-8000}
 readonly APPLICATION_BOX_NAME='^Sonabar$'
-# SIGTERM to the end of the meter, when its settings are left alone: nothing is tried, so
-# nothing can hold the close up (not stretched: the bound is the point).
-readonly LEFT_ALONE_CLOSE_LIMIT_MS=5000
 
 SETTINGS_DIR=""
 ELSEWHERE=""
@@ -130,18 +127,11 @@ close_meter() {
     meter_wait_exit 10
     return
   fi
-  local listing start
+  local listing
   listing=$(settings_listing)
-  start=$(now_ms)
   kill -TERM "$METER_PID"
-  while process_running "$METER_PID"; do
-    if [ $(($(now_ms) - start)) -ge "$LEFT_ALONE_CLOSE_LIMIT_MS" ]; then
-      window_visible "$APPLICATION_BOX_NAME" && fail "$name: the close waits on an error box"
-      fail "$name: the meter still runs ${LEFT_ALONE_CLOSE_LIMIT_MS} ms after SIGTERM"
-    fi
-    sleep 0.05
-  done
-  meter_wait_exit 1
+  # Nothing is tried, so nothing can hold the close up.
+  meter_ends_within 5 "$APPLICATION_BOX_NAME"
   [ "$(settings_listing)" = "$listing" ] || fail "$name: the close touched the settings:
 $(settings_listing)"
 }
