@@ -1,5 +1,7 @@
 // Sonabar: a stereo peak programme meter for the desktop.
 
+#include <exception>
+
 #include "app/command_line.h"
 #include "app/meter_forms.h"
 #include "platform/registry/user_registry.h"
@@ -25,7 +27,14 @@ int main(int argc, char* argv[]) {
   UseApplicationIcon();
 
   sonabar::MeterForms forms;
-  sonabar::CreateMeterForms(forms, UserRegistry());
+  try {
+    sonabar::CreateMeterForms(forms, UserRegistry());
+  } catch (const std::exception& error) {
+    // The window system refused the meter a window: said in the standard error box rather
+    // than ended by an abort.
+    vcl::Application->ShowException(error);
+    return 1;
+  }
   vcl::Application->Run();
   return 0;
 }

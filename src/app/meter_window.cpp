@@ -70,8 +70,7 @@ void TForm1::FormCreate(vcl::TObject*) {
 }
 
 void TForm1::FormActivate(vcl::TObject*) {
-  SetLeft(Settings.left);
-  SetTop(Settings.top);
+  MoveTo(Settings.left, Settings.top);
   SetWidth(kOuterWidth);
 }
 

@@ -300,6 +300,38 @@ TEST_F(ApplicationTest, WorkRunAsideLetsPostedMessagesAndTimersThrough) {
 
 // Turning a timer off and on starts its interval afresh, so a timer restarted more often
 // than its interval never runs out.
+// A close asked for while work runs aside (a settings save) waits until the work has ended,
+// then runs its handshake as usual: the close never cuts the work short.
+TEST_F(ApplicationTest, ACloseAskedForWhileWorkRunsAsideWaitsForTheWork) {
+  TForm* form = nullptr;
+  App().CreateForm(form);
+  std::atomic<bool> workDone = false;
+  int queries = 0;
+  bool workDoneAtQuery = false;
+  form->OnCloseQuery = [&](vcl::TObject*, bool&) {
+    ++queries;
+    workDoneAtQuery = workDone;
+  };
+  int stepsAfterWork = 0;
+
+  Every(20, [&] {
+    if (!form->Visible()) return false;
+    App().RunInBackground([&] {
+      vcl_test::RequestCloseFromOutside();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      workDone = true;
+    });
+    // The caller's steps after the work come before the close it waited for.
+    stepsAfterWork = queries == 0 ? 1 : -1;
+    return true;
+  });
+  RunWithWatchdog();
+
+  EXPECT_EQ(queries, 1);
+  EXPECT_TRUE(workDoneAtQuery) << "the close ran while the work was still running";
+  EXPECT_EQ(stepsAfterWork, 1);
+}
+
 TEST_F(ApplicationTest, TimerRunsOutOnlyAfterAWholeIntervalWithoutARestart) {
   vcl::TTimer timer;
   timer.SetEnabled(false);

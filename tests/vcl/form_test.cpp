@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/vcl/tedit.h"
 #include "platform/vcl/tform.h"
 #include "platform/winuser/winuser.h"
 #include "vcl_fixture.h"
@@ -166,6 +167,35 @@ TEST_F(FormTest, FoundByCaptionAndRestackedWithoutMovingOrHiding) {
   settings.Show();
   ASSERT_NE(vcl_test::NativeWindowId(settings), 0u);
   EXPECT_TRUE(vcl_test::StaysOnTop(settings));
+}
+
+// Escape leaves a form shown modally as its close box does, and never closes a window shown
+// plainly (the meter), whichever of its controls has the keyboard.
+TEST_F(FormTest, EscapeLeavesOnlyAFormShownModally) {
+  TForm* meter = nullptr;
+  TForm* dialog = nullptr;
+  App().CreateForm(meter);
+  App().CreateForm(dialog);
+  vcl::TEdit meterBox(meter);
+  vcl::TEdit dialogBox(dialog);
+  int meterQueries = 0;
+  meter->OnCloseQuery = [&](vcl::TObject*, bool&) { ++meterQueries; };
+  vcl::TModalResult result = vcl::mrNone;
+
+  Every(20, [&] {
+    if (!meter->Visible()) return false;
+    vcl_test::Press(meterBox, vcl_test::Key::Escape);
+    vcl_test::Wait(50);
+    EXPECT_TRUE(meter->Visible());
+    vcl_test::After(100, [&] { vcl_test::Press(dialogBox, vcl_test::Key::Escape); });
+    result = dialog->ShowModal();
+    App().Terminate();
+    return true;
+  });
+  RunWithWatchdog();
+
+  EXPECT_EQ(meterQueries, 0) << "Escape asked the meter to close";
+  EXPECT_EQ(result, vcl::mrCancel);
 }
 
 TEST_F(FormTest, MouseButtonsReachOnMouseDownAndALeftClickRunsOnClick) {

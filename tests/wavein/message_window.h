@@ -21,7 +21,7 @@ struct PostedMessage {
   WAVEHDR* Header() const { return reinterpret_cast<WAVEHDR*>(lParam); }
 };
 
-class MessageWindow final : public WindowTarget {
+class MessageWindow : public WindowTarget {
  public:
   MessageWindow() : hwnd_(RegisterWindow(this)) {}
   ~MessageWindow() override { UnregisterWindow(hwnd_); }
@@ -31,12 +31,9 @@ class MessageWindow final : public WindowTarget {
   HWND Handle() const { return hwnd_; }
   DWORD_PTR Callback() const { return reinterpret_cast<DWORD_PTR>(hwnd_); }
 
-  void PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    {
-      std::lock_guard lock(mutex_);
-      messages_.push_back({msg, wParam, lParam});
-    }
-    arrived_.notify_all();
+  bool PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    Receive(msg, wParam, lParam);
+    return true;
   }
   std::string WindowCaption() const override { return "wavein test"; }
   void SetStayOnTop(bool) override {}
@@ -49,12 +46,15 @@ class MessageWindow final : public WindowTarget {
   std::optional<PostedMessage> Next(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     if (pump_) {
+      // Once at least, for what is waiting already.
       const auto deadline = std::chrono::steady_clock::now() + timeout;
-      while (messages_.empty() && std::chrono::steady_clock::now() < deadline) {
+      do {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         lock.unlock();
-        pump_(std::chrono::milliseconds(10));
+        pump_(std::clamp(left, std::chrono::milliseconds(0), std::chrono::milliseconds(10)));
         lock.lock();
-      }
+      } while (messages_.empty() && std::chrono::steady_clock::now() < deadline);
     }
     if (!arrived_.wait_for(lock, pump_ ? std::chrono::milliseconds(0) : timeout,
                            [this] { return !messages_.empty(); })) {
@@ -81,6 +81,18 @@ class MessageWindow final : public WindowTarget {
     return std::exchange(messages_, {});
   }
 
+ protected:
+  // Registered under a handle of the window system's.
+  explicit MessageWindow(HWND systemHandle) : hwnd_(RegisterWindow(this, systemHandle)) {}
+
+  void Receive(UINT msg, WPARAM wParam, LPARAM lParam) {
+    {
+      std::lock_guard lock(mutex_);
+      messages_.push_back({msg, wParam, lParam});
+    }
+    arrived_.notify_all();
+  }
+
  private:
   HWND hwnd_;
   std::function<void(std::chrono::milliseconds)> pump_;
@@ -88,3 +100,31 @@ class MessageWindow final : public WindowTarget {
   std::condition_variable arrived_;
   std::deque<PostedMessage> messages_;
 };
+
+#if defined(_WIN32)
+#include "system_window.h"
+
+namespace message_window_detail {
+struct SystemWindowHolder {
+  explicit SystemWindowHolder(SystemWindow::Receiver receive) : system(std::move(receive)) {}
+  SystemWindow system;
+};
+}  // namespace message_window_detail
+
+// A window of the system's, as the meter's own window is on Windows: the device posts to it
+// itself, and the waiting thread handles its messages to see them.
+class SystemMessageWindow final : private message_window_detail::SystemWindowHolder,
+                                  public MessageWindow {
+ public:
+  SystemMessageWindow()
+      : SystemWindowHolder(
+            [this](UINT msg, WPARAM wParam, LPARAM lParam) { Receive(msg, wParam, lParam); }),
+        MessageWindow(system.Handle()) {
+    SetPump(&SystemWindow::HandleMessagesFor);
+  }
+};
+// The window a wave-input device posts to in these tests.
+using DeviceWindow = SystemMessageWindow;
+#else
+using DeviceWindow = MessageWindow;
+#endif

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wavein_rate: the tone did not start\n");
     return 1;
   }
-  MessageWindow window;
+  DeviceWindow window;
   const WAVEFORMATEX format = MeterFormat();
   HWAVEIN device = nullptr;
   if (const MMRESULT result =
@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
   double covariance = 0, variance = 0;
   for (std::size_t i = 0; i < arrivals.size(); ++i) {
     const double di = static_cast<double>(i) - meanIndex;
-    covariance += di * (std::chrono::duration<double>(arrivals[i] - arrivals.front()).count() -
-                        meanTime);
+    covariance +=
+        di * (std::chrono::duration<double>(arrivals[i] - arrivals.front()).count() - meanTime);
     variance += di * di;
   }
   const double fittedRate = variance > 0 && covariance > 0 ? variance / covariance : 0;
@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
   std::printf("sound server's sources:\n%s", latency.c_str());
   std::printf("buffers per second fitted to every arrival: %.2f\n", fittedRate);
   if (argc > 3 && (fittedRate < std::atof(argv[2]) || fittedRate > std::atof(argv[3]))) {
-    std::fprintf(stderr, "wavein_rate: %.2f buffers per second is outside %s to %s\n",
-                 fittedRate, argv[2], argv[3]);
+    std::fprintf(stderr, "wavein_rate: %.2f buffers per second is outside %s to %s\n", fittedRate,
+                 argv[2], argv[3]);
     return 1;
   }
   return held.empty() ? 0 : 1;

@@ -75,7 +75,7 @@ class WinmmWaveInTest : public testing::Test {
     return peak;
   }
 
-  MessageWindow window_;
+  DeviceWindow window_;
   HWAVEIN device_ = nullptr;
   std::deque<WAVEHDR*> queued_;
   std::map<WAVEHDR*, std::unique_ptr<WaveBuffer>> held_;

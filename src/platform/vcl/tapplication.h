@@ -54,13 +54,20 @@ class TApplication : public TObject {
   // Handles every message waiting now, then returns.
   void ProcessMessages();
   // Runs `work` on a thread of its own, at a lower priority than the program's, and returns
-  // once it has ended, raising again here
-  // whatever it raised. Meanwhile posted messages (MM_WIM_DATA), timers, paints and close
-  // requests are handled as in the message loop, while the user's input (keys, mouse) waits
-  // until `work` is done and is handled after it: the calling handler's steps follow each
-  // other as if `work` had run in place, and the program keeps going. For slow work in a
-  // handler, such as a password's digest.
+  // once it has ended, raising again here whatever it raised. Meanwhile posted messages
+  // (MM_WIM_DATA), timers and paints are handled as in the message loop, while the user's
+  // input (keys, mouse) waits until `work` is done and is handled after it: the calling
+  // handler's steps follow each other as if `work` had run in place, and the program keeps
+  // going. A close asked for meanwhile (the close box, a signal, the end of the session)
+  // waits too, and is asked again once `work` has ended, so that nothing cuts it short. For
+  // slow work in a handler, such as a settings save or a password's digest.
   void RunInBackground(const std::function<void()>& work);
+  // True, with the form noted, while work runs aside: the form's close is asked again once
+  // the work has ended.
+  bool DeferCloseWhileWorkingAside(TForm& form);
+  // The work aside has ended, whatever its caller does next (the end of a session waits for
+  // it and goes on there): the closes asked for meanwhile are asked again.
+  void EndWorkAside();
 
   // Application-modal: the forms take no input while it is open, posted messages are still
   // handled. One OK button; an icon only when `flags` asks for one. Returns IDOK.
@@ -71,6 +78,10 @@ class TApplication : public TObject {
  private:
   struct Impl;
   void AdoptForm(std::unique_ptr<TForm> form);
+  // Backend: runs `work` on its thread while the GUI thread handles all but the user's input.
+  void RunAside(const std::function<void()>& work);
+  // Backend: the form's close, asked for again from the loop.
+  void AskToCloseLater(TForm& form);
   void Shutdown();
 
   std::unique_ptr<Impl> impl_;

@@ -23,6 +23,8 @@ void TForm::SetVisible(bool visible) {
 }
 
 TCloseAction TForm::RunCloseHandlers() {
+  // Work run aside (a settings save) is never cut short by the close that follows.
+  if (Application->DeferCloseWhileWorkingAside(*this)) return caNone;
   bool canClose = true;
   if (auto query = OnCloseQuery) {
     // A handler that fails refuses the close.
@@ -57,6 +59,12 @@ void TForm::HandleActivation() {
   if (activated_) return;
   activated_ = true;
   if (auto handler = OnActivate) RunHandler([&] { handler(this); });
+}
+
+bool TForm::HandleEscape() {
+  if (!ShownModally()) return false;
+  Close();
+  return true;
 }
 
 void TForm::DispatchMessage(TMessage& message) {

@@ -44,6 +44,9 @@ class TForm : public TWinControl, public WindowTarget {
   void SetLeft(int left);
   int Top() const;
   void SetTop(int top);
+  // Both at once: a place on a screen of another scale is reached in one move, not through a
+  // first step whose change of scale would shift the second.
+  void MoveTo(int left, int top);
   int Width() const;
   void SetWidth(int width);
   int Height() const;
@@ -95,7 +98,7 @@ class TForm : public TWinControl, public WindowTarget {
   std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
 
   // WindowTarget
-  void PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   std::string WindowCaption() const override;
   void SetStayOnTop(bool onTop) override;
 
@@ -106,6 +109,11 @@ class TForm : public TWinControl, public WindowTarget {
   struct Impl;
 
   void HandleActivation();
+  // Escape leaves a form shown modally (the settings) as its close box does; a window shown
+  // plainly (the meter) is not closed by a stray key. True when the key was taken.
+  bool HandleEscape();
+  // Backend: between ShowModal's show and its return.
+  bool ShownModally() const;
   // OnCloseQuery, then OnClose; the close action, or caNone when the close was refused.
   TCloseAction RunCloseHandlers();
   void DispatchMessage(TMessage& message);

@@ -11,8 +11,9 @@
 class WindowTarget {
  public:
   virtual ~WindowTarget() = default;
-  // Called from any thread; the message must be handled later on the GUI thread.
-  virtual void PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+  // Called from any thread; the message must be handled later on the GUI thread. False
+  // when the window system refused it.
+  virtual bool PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
   // GUI thread only.
   virtual std::string WindowCaption() const = 0;
   // GUI thread only: keep above other windows, or stack normally. Never moves, resizes or
@@ -22,4 +23,7 @@ class WindowTarget {
 
 // Hands out a handle for a window; the window must unregister before it is destroyed.
 HWND RegisterWindow(WindowTarget* window);
+// Registers a window under the handle the window system gave it, so that the system's own
+// callers (a wave-input device posting to it) and ours name it alike; returns that handle.
+HWND RegisterWindow(WindowTarget* window, HWND systemHandle);
 void UnregisterWindow(HWND hwnd);

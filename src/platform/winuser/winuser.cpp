@@ -1,16 +1,18 @@
 #include "platform/winuser/winuser.h"
 
 #include <cstring>
-#include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Handles are small integers in registration order, so FindWindowA finds the oldest
-// window first, as a stacking order would.
+// Our top-level windows in registration order, so that FindWindowA finds the oldest window
+// first, as a stacking order would. Handles are small numbers handed out here, or the
+// handles the system gave the windows where it has them.
 struct WindowTable {
   std::mutex mutex;
-  std::map<std::uintptr_t, WindowTarget*> windows;
+  std::vector<std::pair<std::uintptr_t, WindowTarget*>> windows;
   std::uintptr_t next = 0x100;
 };
 
@@ -20,9 +22,10 @@ WindowTable& Table() {
 }
 
 WindowTarget* Lookup(HWND hwnd) {
-  auto& table = Table();
-  const auto it = table.windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
-  return it == table.windows.end() ? nullptr : it->second;
+  for (const auto& [id, window] : Table().windows) {
+    if (id == reinterpret_cast<std::uintptr_t>(hwnd)) return window;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -32,27 +35,35 @@ HWND RegisterWindow(WindowTarget* window) {
   std::lock_guard lock(table.mutex);
   const auto id = table.next;
   table.next += 4;
-  table.windows.emplace(id, window);
+  table.windows.emplace_back(id, window);
   return reinterpret_cast<HWND>(id);
+}
+
+HWND RegisterWindow(WindowTarget* window, HWND systemHandle) {
+  auto& table = Table();
+  std::lock_guard lock(table.mutex);
+  table.windows.emplace_back(reinterpret_cast<std::uintptr_t>(systemHandle), window);
+  return systemHandle;
 }
 
 void UnregisterWindow(HWND hwnd) {
   auto& table = Table();
   std::lock_guard lock(table.mutex);
-  table.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
+  std::erase_if(table.windows, [hwnd](const auto& entry) {
+    return entry.first == reinterpret_cast<std::uintptr_t>(hwnd);
+  });
 }
 
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   std::lock_guard lock(Table().mutex);
   WindowTarget* window = Lookup(hwnd);
   if (window == nullptr) return FALSE;
-  window->PostWindowMessage(msg, wParam, lParam);
-  return TRUE;
+  return window->PostWindowMessage(msg, wParam, lParam) ? TRUE : FALSE;
 }
 
 HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
   if (className != nullptr || windowName == nullptr) return nullptr;
-  std::map<std::uintptr_t, WindowTarget*> windows;
+  std::vector<std::pair<std::uintptr_t, WindowTarget*>> windows;
   {
     std::lock_guard lock(Table().mutex);
     windows = Table().windows;

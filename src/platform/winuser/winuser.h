@@ -9,7 +9,8 @@ inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(-2);
 inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr UINT SWP_NOMOVE = 0x0002;
 
-// Queues a message for the window; safe from any thread. FALSE when the handle is unknown.
+// Queues a message for the window; safe from any thread. FALSE when the handle is unknown
+// or the window system refused the message.
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The first registered window whose caption is exactly `windowName`; no class names exist

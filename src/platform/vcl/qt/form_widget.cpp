@@ -177,12 +177,9 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 }
 
 void FormWidget::keyPressEvent(QKeyEvent* event) {
-  // Escape leaves a form shown modally (the settings) as its close box does; the meter
-  // window, shown as a plain window, is not closed by a stray key.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
-      windowModality() != Qt::NonModal) {
+      form_.HandleEscape()) {
     event->accept();
-    close();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -165,7 +165,7 @@ void TApplication::ProcessMessages() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
 }
 
-void TApplication::RunInBackground(const std::function<void()>& work) {
+void TApplication::RunAside(const std::function<void()>& work) {
   if (QCoreApplication::instance() == nullptr) {
     work();
     return;
@@ -189,6 +189,11 @@ void TApplication::RunInBackground(const std::function<void()>& work) {
   loop.exec(QEventLoop::ExcludeUserInputEvents);
   worker.join();
   if (error) std::rethrow_exception(error);
+}
+
+void TApplication::AskToCloseLater(TForm& form) {
+  QMetaObject::invokeMethod(
+      NativeWidget(form), [&form] { form.Close(); }, Qt::QueuedConnection);
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {

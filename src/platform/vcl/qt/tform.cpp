@@ -190,6 +190,11 @@ void TForm::SetTop(int top) {
   impl_->MoveTo(QPoint(Left(), top));
 }
 
+void TForm::MoveTo(int left, int top) {
+  if (left == Left() && top == Top()) return;
+  impl_->MoveTo(QPoint(left, top));
+}
+
 int TForm::ClientWidth() const { return impl_->widget->width(); }
 
 void TForm::SetClientWidth(int width) {
@@ -284,6 +289,8 @@ TModalResult TForm::ShowModal() {
   return impl_->modalResult;
 }
 
+bool TForm::ShownModally() const { return impl_->widget->windowModality() != Qt::NonModal; }
+
 TModalResult TForm::ModalResult() const { return impl_->modalResult; }
 
 void TForm::SetModalResult(TModalResult result) {
@@ -295,8 +302,9 @@ void TForm::Invalidate() { impl_->widget->InvalidateAll(); }
 
 TCanvas* TForm::Canvas() { return impl_->canvas.get(); }
 
-void TForm::PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+bool TForm::PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   posted_messages::Post(*impl_->widget, TMessage{msg, wParam, lParam, 0});
+  return true;
 }
 
 void TForm::SetStayOnTop(bool onTop) {

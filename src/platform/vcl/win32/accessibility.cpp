@@ -4,6 +4,7 @@
 
 #include "platform/vcl/announcement_pacer.h"
 #include "platform/vcl/win32/control_impl.h"
+#include "platform/vcl/win32/system_boundary.h"
 
 namespace vcl {
 
@@ -39,8 +40,11 @@ void CALLBACK AnnouncementDue(HWND window, UINT, UINT_PTR id, DWORD) {
   KillTimer(window, id);
   TControl::Impl* impl = TControl::Impl::FromWindow(window);
   if (impl == nullptr) return;
-  Follow(*impl, impl->announcements.Fired(AnnouncementPacer::Clock::now(),
-                                          impl->announcedValue != impl->spoken.value));
+  AtSystemBoundary<bool>(window, false, [&] {
+    Follow(*impl, impl->announcements.Fired(AnnouncementPacer::Clock::now(),
+                                            impl->announcedValue != impl->spoken.value));
+    return true;
+  });
 }
 
 }  // namespace

@@ -9,21 +9,22 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/win32/app_session.h"
 #include "platform/vcl/win32/colors.h"
 #include "platform/vcl/win32/control_impl.h"
+#include "platform/vcl/win32/system_boundary.h"
 
 namespace vcl {
 
 namespace {
 
-// Wakes the window for the next message posted to the form.
-constexpr UINT kPostedMessage = WM_APP + 1;
-// An error met inside a paint, shown once the paint is over (lParam: a std::string*).
-constexpr UINT kPaintError = WM_APP + 2;
+// An error met where no box may open (inside a paint, or where the system called us), shown
+// once the message is over (lParam: a std::string*).
+constexpr UINT kReportError = WM_APP + 2;
 // Runs the paint handler over the invalidated part that controls cover.
 constexpr UINT kPaintCovered = WM_APP + 3;
 // Rows kept while a posted message draws: the meter's bars and markers need a few.
@@ -38,16 +39,19 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (form == nullptr || form->Handle() == nullptr) {
     return DefWindowProcW(window, msg, wParam, lParam);
   }
-  return form->WindowProc(msg, wParam, lParam);
+  return AtSystemBoundary<LRESULT>(window, 0,
+                                   [&] { return form->WindowProc(msg, wParam, lParam); });
 }
 
 LRESULT CALLBACK PanelProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (ForwardToControl(msg, wParam, lParam, result)) return result;
-  if (TControl::Impl* control = TControl::Impl::FromWindow(window)) {
-    if (control->OwnMessage(msg, wParam, lParam, result)) return result;
-  }
-  return DefWindowProcW(window, msg, wParam, lParam);
+  return AtSystemBoundary<LRESULT>(window, 0, [&] {
+    LRESULT result = 0;
+    if (ForwardToControl(msg, wParam, lParam, result)) return result;
+    if (TControl::Impl* control = TControl::Impl::FromWindow(window)) {
+      if (control->OwnMessage(msg, wParam, lParam, result)) return result;
+    }
+    return DefWindowProcW(window, msg, wParam, lParam);
+  });
 }
 
 const wchar_t* RegisterClassOnce(const wchar_t* name, WNDPROC procedure) {
@@ -103,6 +107,34 @@ std::vector<RECT> RectanglesOf(HRGN region) {
 }
 
 }  // namespace
+
+namespace {
+
+bool IsFormWindow(HWND window) {
+  wchar_t name[32] = {};
+  return window != nullptr && GetClassNameW(window, name, 32) > 0 &&
+         std::wstring_view(name) == FormWindowClass();
+}
+
+}  // namespace
+
+void ReportAfterThisMessage(HWND window, const char* text) noexcept {
+  HWND form = window != nullptr ? GetAncestor(window, GA_ROOT) : nullptr;
+  if (!IsFormWindow(form) && Application->MainForm() != nullptr) {
+    form = FormWindow::Of(*Application->MainForm()).Handle();
+  }
+  try {
+    auto message = std::make_unique<std::string>(text);
+    if (IsFormWindow(form) &&
+        PostMessageW(form, kReportError, 0, reinterpret_cast<LPARAM>(message.get()))) {
+      message.release();
+      return;
+    }
+  } catch (...) {
+  }
+  // No form to show it in: a debugger at least hears of it.
+  OutputDebugStringA(text);
+}
 
 const wchar_t* FormWindowClass() {
   static const wchar_t* name = RegisterClassOnce(L"SonabarForm", FormProc);
@@ -298,22 +330,7 @@ std::uint32_t FormWindow::DevicePixel(int x, int y) {
   return pixels_[y * imageWidth_ + x] & 0x00FFFFFFu;
 }
 
-void FormWindow::Post(const TMessage& message) {
-  {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(message);
-  }
-  PostMessageW(window_, kPostedMessage, 0, 0);
-}
-
-void FormWindow::DeliverPosted() {
-  TMessage message;
-  {
-    std::lock_guard lock(postedMutex_);
-    if (posted_.empty()) return;
-    message = posted_.front();
-    posted_.pop_front();
-  }
+void FormWindow::Deliver(TMessage message) {
   // A handler that runs a message loop of its own (an error box) has messages handled inside
   // it: what the outer one drew so far is pushed first.
   PushGatheredRows();
@@ -380,10 +397,7 @@ void FormWindow::RenderInvalid(HRGN exposed) {
       }
       painting_ = false;
       paintClip_ = nullptr;
-      if (!error.empty()) {
-        PostMessageW(window_, kPaintError, 0,
-                     reinterpret_cast<LPARAM>(new std::string(std::move(error))));
-      }
+      if (!error.empty()) ReportAfterThisMessage(window_, error.c_str());
     }
   }
   DeleteObject(redraw);
@@ -415,17 +429,24 @@ void FormWindow::Rescale(UINT dpi, const RECT* suggested) {
 LRESULT FormWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (ForwardToControl(msg, wParam, lParam, result)) return result;
+  if (form_.messageHandlers_.contains(msg)) {
+    Deliver(TMessage{msg, wParam, lParam, 0});
+    return 0;
+  }
   switch (msg) {
-    case kPostedMessage:
-      DeliverPosted();
-      return 0;
-    case kPaintError: {
+    case kReportError: {
       std::unique_ptr<std::string> error(reinterpret_cast<std::string*>(lParam));
       Application->ShowException(std::runtime_error(*error));
       return 0;
     }
     case WM_PAINT:
-      Paint();
+      try {
+        Paint();
+      } catch (...) {
+        // Reported once, rather than again at every paint the system would ask for next.
+        ValidateRect(window_, nullptr);
+        throw;
+      }
       return 0;
     case kPaintCovered: {
       EnsureImage();
@@ -454,8 +475,8 @@ LRESULT FormWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       form_.Close();
       return 0;
     case WM_COMMAND:
-      // Escape in a form without a Cancel button closes it, as its close box does.
-      if (LOWORD(wParam) == IDCANCEL && lParam == 0) form_.Close();
+      // Escape, which the dialog keys turn into IDCANCEL.
+      if (LOWORD(wParam) == IDCANCEL && lParam == 0) form_.HandleEscape();
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;

@@ -5,9 +5,7 @@
 #include "platform/vcl/win32/windows_api.h"
 
 #include <cstdint>
-#include <deque>
 #include <map>
-#include <mutex>
 #include <vector>
 
 #include "platform/vcl/tform.h"
@@ -59,9 +57,6 @@ class FormWindow : public CanvasSurface {
   // The image's pixel (0x00RRGGBB) at device pixel (x, y).
   std::uint32_t DevicePixel(int x, int y);
 
-  // From any thread; handled in order on the GUI thread by whichever loop runs then.
-  void Post(const TMessage& message);
-
   // The controls on the form, at any depth, placed again when the window's DPI changes.
   void AddControl(TControl::Impl* control) { controls_.push_back(control); }
   void RemoveControl(TControl::Impl* control) { std::erase(controls_, control); }
@@ -74,7 +69,8 @@ class FormWindow : public CanvasSurface {
   // Erases the invalidated part of `exposed` in the image and runs the paint handler on it.
   void RenderInvalid(HRGN exposed);
   void MouseDown(TMouseButton button, WPARAM wParam, LPARAM lParam);
-  void DeliverPosted();
+  // A message the form has a handler for, posted by the system or by our own code.
+  void Deliver(TMessage message);
   void PushGatheredRows();
   void Rescale(UINT dpi, const RECT* suggested);
 
@@ -100,8 +96,6 @@ class FormWindow : public CanvasSurface {
   bool gathering_ = false;
   std::map<LONG, std::vector<std::uint32_t>> gathered_;
   std::vector<TControl::Impl*> controls_;
-  std::mutex postedMutex_;
-  std::deque<TMessage> posted_;
 };
 
 }  // namespace vcl

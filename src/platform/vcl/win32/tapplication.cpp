@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -25,6 +27,18 @@ TApplication g_application;
 // The main form's window, for the console's close requests, which come on a thread of
 // their own.
 std::atomic<HWND> g_mainWindow{nullptr};
+
+// Signalled when the work run aside now has ended; null while none runs.
+std::atomic<HANDLE> g_workDone{nullptr};
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using OwnedHandle = std::unique_ptr<void, HandleCloser>;
+
+std::system_error SystemError(const char* what, DWORD code = GetLastError()) {
+  return std::system_error(static_cast<int>(code), std::system_category(), what);
+}
 
 BOOL WINAPI ConsoleCloseRequest(DWORD event) {
   switch (event) {
@@ -96,6 +110,11 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
   if (impl_->mainForm == nullptr) {
     impl_->mainForm = &adopted;
     g_mainWindow = FormWindow::Of(adopted).Handle();
+  } else {
+    // The main window owns the others (the settings): one taskbar button for the program,
+    // and they stay above it, also when it stays on top of every other window.
+    SetWindowLongPtrW(FormWindow::Of(adopted).Handle(), GWLP_HWNDPARENT,
+                      reinterpret_cast<LONG_PTR>(FormWindow::Of(*impl_->mainForm).Handle()));
   }
   if (auto handler = adopted.OnCreate) RunHandler([&] { handler(&adopted); });
 }
@@ -120,9 +139,10 @@ bool TApplication::Terminated() const { return impl_->terminated; }
 
 void TApplication::ProcessMessages() { DispatchWaitingMessages(); }
 
-void TApplication::RunInBackground(const std::function<void()>& work) {
+void TApplication::RunAside(const std::function<void()>& work) {
+  const OwnedHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (done.get() == nullptr) throw SystemError("Cannot wait for work run aside");
   std::exception_ptr error;
-  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   std::thread worker([&] {
     // Below the GUI thread, so that on a busy machine the meter's buffers come first.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
@@ -131,12 +151,16 @@ void TApplication::RunInBackground(const std::function<void()>& work) {
     } catch (...) {
       error = std::current_exception();
     }
-    SetEvent(done);
+    SetEvent(done.get());
   });
+  g_workDone = done.get();
   // Posted messages (the meter's buffers), timers, paints and sent messages are handled
   // meanwhile; the user's keys and clicks stay queued until the work is done.
   constexpr UINT kNotInput = QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE;
-  while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, kNotInput) != WAIT_OBJECT_0) {
+  HANDLE waitOn = done.get();
+  DWORD woke = WAIT_FAILED;
+  while ((woke = MsgWaitForMultipleObjects(1, &waitOn, FALSE, INFINITE, kNotInput)) ==
+         WAIT_OBJECT_0 + 1) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0,
                         PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
@@ -148,17 +172,36 @@ void TApplication::RunInBackground(const std::function<void()>& work) {
       DispatchMessageW(&message);
     }
   }
+  const DWORD waitError = GetLastError();
+  // The work's thread may not outlive what it works on, whatever the wait said.
   worker.join();
-  CloseHandle(done);
+  g_workDone = nullptr;
+  if (woke != WAIT_OBJECT_0) {
+    throw SystemError("The wait for work run aside failed", waitError);
+  }
   if (error) std::rethrow_exception(error);
+}
+
+void TApplication::AskToCloseLater(TForm& form) {
+  PostMessageW(FormWindow::Of(form).Handle(), WM_CLOSE, 0, 0);
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
   Initialize();
-  // Task-modal: every window of the program is disabled while the box is open; messages
-  // posted to them are still handled by the box's own loop.
-  MessageBoxW(nullptr, win32::Wide(text).c_str(), win32::Wide(caption).c_str(),
-              static_cast<UINT>(flags) | MB_OK | MB_TASKMODAL);
+  // Owned by the window the user sees on top (the settings, or the meter), so the box opens
+  // above it even when it stays on top of every other window. A box before any window is
+  // shown stands on its own, with its own taskbar button.
+  HWND owner = GetActiveWindow();
+  if (owner == nullptr || !IsWindowVisible(owner)) owner = g_mainWindow.load();
+  if (owner != nullptr && !IsWindowVisible(owner)) owner = nullptr;
+  // Application-modal: every window of the program is disabled while the box is open (the
+  // owner by the box itself, which enables it again in time to take the activation back);
+  // messages posted to them are still handled by the box's own loop.
+  const std::vector<HWND> disabled = DisableThreadWindows(owner);
+  MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(),
+              static_cast<UINT>(flags) | MB_OK | (owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL) |
+                  MB_SETFOREGROUND);
+  EnableWindows(disabled);
   return IDOK;
 }
 
@@ -184,6 +227,11 @@ HICON ApplicationIcon(bool large) {
 
 void EndSession() {
   BeginSystemClose();
+  // Work run aside (a settings save) ends before the program does, which would cut it.
+  if (HANDLE work = g_workDone.load()) {
+    WaitForSingleObject(work, INFINITE);
+    Application->EndWorkAside();
+  }
   TForm* main = Application->MainForm();
   if (main == nullptr) Halt(0);
   main->Close();

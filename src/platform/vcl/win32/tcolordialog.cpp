@@ -15,7 +15,7 @@ bool TColorDialog::Execute() {
   choose.hwndOwner = GetActiveWindow();
   choose.rgbResult = static_cast<COLORREF>(color_ & 0x00FFFFFFu);
   choose.lpCustColors = customColours;
-  choose.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+  choose.Flags = CC_RGBINIT | CC_ANYCOLOR;
   if (!ChooseColorW(&choose)) return false;
   // A COLORREF is 0x00BBGGRR, as a TColor.
   color_ = static_cast<TColor>(choose.rgbResult & 0x00FFFFFFu);

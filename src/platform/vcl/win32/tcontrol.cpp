@@ -8,6 +8,7 @@
 #include "platform/vcl/win32/colors.h"
 #include "platform/vcl/win32/control_impl.h"
 #include "platform/vcl/win32/form_window.h"
+#include "platform/vcl/win32/system_boundary.h"
 
 namespace vcl {
 
@@ -19,9 +20,9 @@ LRESULT CALLBACK AnswerScreenReaders(HWND window, UINT msg, WPARAM wParam, LPARA
                                      DWORD_PTR data) {
   if (msg == WM_GETOBJECT) {
     const auto* control = reinterpret_cast<const TControl::Impl*>(data);
-    if (const LRESULT answer = win32::AnswerGetObject(window, wParam, lParam, control->spoken)) {
-      return answer;
-    }
+    const LRESULT answer = AtSystemBoundary<LRESULT>(
+        window, 0, [&] { return win32::AnswerGetObject(window, wParam, lParam, control->spoken); });
+    if (answer != 0) return answer;
   }
   return DefSubclassProc(window, msg, wParam, lParam);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/vcl/tform.h"
 
+#include <shellscalingapi.h>
+
 #include <algorithm>
 #include <map>
 
@@ -22,17 +24,39 @@ struct TForm::Impl {
   TFormBorderStyle borderStyle = bsSizeable;
   TFormStyle formStyle = fsNormal;
   TPosition position = poDesigned;
-  bool stayOnTop = false;
   bool placed = false;
   bool modal = false;
   TModalResult modalResult = mrNone;
 
-  void CentreOnScreen(int outerWidth, int outerHeight) {
-    RECT area;
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return;
-    const int left =
-        std::max<int>(area.left, area.left + (area.right - area.left - outerWidth) / 2);
-    const int top = std::max<int>(area.top, area.top + (area.bottom - area.top - outerHeight) / 2);
+  // Centred by the designed outer size, as the layout defines it, whatever the frame, on the
+  // screen of the program's main window (the meter), in that screen's own pixels; then a
+  // real frame larger than the designed one is brought inside the work area whole.
+  void CentreOnScreen(const TForm& self) {
+    const TForm* main = Application->MainForm();
+    const HWND anchor = FormWindow::Of(main != nullptr ? *main : self).Handle();
+    const HMONITOR monitor = MonitorFromWindow(anchor, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return;
+    const RECT area = info.rcWork;
+    UINT dpi = 0;
+    UINT dpiY = 0;
+    if (FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpi, &dpiY))) {
+      dpi = GetDpiForWindow(window->Handle());
+    }
+    const auto toScreen = [dpi](int layout) { return MulDiv(layout, static_cast<int>(dpi), 96); };
+    const int width = toScreen(self.Width());
+    const int height = toScreen(self.Height());
+    MoveOuterTo(std::max<int>(area.left, area.left + (area.right - area.left - width) / 2),
+                std::max<int>(area.top, area.top + (area.bottom - area.top - height) / 2));
+    // Read back: the move may have brought the window to that screen's scale.
+    const RECT outer = Outer();
+    const LONG left = std::max(area.left, outer.left - std::max(0L, outer.right - area.right));
+    const LONG top = std::max(area.top, outer.top - std::max(0L, outer.bottom - area.bottom));
+    if (left != outer.left || top != outer.top) MoveOuterTo(left, top);
+  }
+
+  void MoveOuterTo(int left, int top) {
     SetWindowPos(window->Handle(), nullptr, left, top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -51,7 +75,8 @@ TForm::TForm() : impl_(std::make_unique<Impl>()) {
   impl_->window = std::make_unique<FormWindow>(*this);
   impl_->canvas = std::make_unique<TCanvas>(*impl_->window);
   NativeContainer::Attach(*this, impl_->window->Handle(), impl_->window.get(), this, nullptr);
-  impl_->handle = RegisterWindow(this);
+  // The system's own handle: the wave-input device posts its buffers straight to it.
+  impl_->handle = RegisterWindow(this, impl_->window->Handle());
 }
 
 TForm::~TForm() {
@@ -83,16 +108,19 @@ int TForm::Left() const { return impl_->Outer().left; }
 
 void TForm::SetLeft(int left) {
   if (left == Left()) return;
-  SetWindowPos(impl_->window->Handle(), nullptr, left, Top(), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  impl_->MoveOuterTo(left, Top());
 }
 
 int TForm::Top() const { return impl_->Outer().top; }
 
 void TForm::SetTop(int top) {
   if (top == Top()) return;
-  SetWindowPos(impl_->window->Handle(), nullptr, Left(), top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  impl_->MoveOuterTo(Left(), top);
+}
+
+void TForm::MoveTo(int left, int top) {
+  if (left == Left() && top == Top()) return;
+  impl_->MoveOuterTo(left, top);
 }
 
 int TForm::ClientWidth() const { return impl_->window->ClientWidth(); }
@@ -136,8 +164,7 @@ bool TForm::Visible() const { return IsWindowVisible(impl_->window->Handle()) !=
 void TForm::Show() {
   if (!impl_->placed) {
     impl_->placed = true;
-    // Centred by the designed outer size, as the layout defines it, whatever the frame.
-    if (impl_->position == poScreenCenter) impl_->CentreOnScreen(Width(), Height());
+    if (impl_->position == poScreenCenter) impl_->CentreOnScreen(*this);
   }
   ShowWindow(impl_->window->Handle(), SW_SHOW);
 }
@@ -186,6 +213,8 @@ TModalResult TForm::ShowModal() {
   return impl_->modalResult;
 }
 
+bool TForm::ShownModally() const { return impl_->modal; }
+
 TModalResult TForm::ModalResult() const { return impl_->modalResult; }
 
 void TForm::SetModalResult(TModalResult result) {
@@ -198,13 +227,13 @@ void TForm::Invalidate() { impl_->window->InvalidateAll(); }
 
 TCanvas* TForm::Canvas() { return impl_->canvas.get(); }
 
-void TForm::PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  impl_->window->Post(TMessage{msg, wParam, lParam, 0});
+bool TForm::PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return PostMessageW(impl_->window->Handle(), msg, wParam, lParam) != FALSE;
 }
 
 void TForm::SetStayOnTop(bool onTop) {
-  if (onTop == impl_->stayOnTop) return;
-  impl_->stayOnTop = onTop;
+  // Applied even when unchanged: another window that has since taken the top of the
+  // topmost band is answered by raising this one above it again.
   impl_->window->SetStayOnTop(onTop);
 }
 

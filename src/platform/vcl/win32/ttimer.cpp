@@ -6,6 +6,7 @@
 
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/tapplication.h"
+#include "platform/vcl/win32/system_boundary.h"
 
 namespace vcl {
 
@@ -28,7 +29,9 @@ struct TTimer::Impl {
     const auto found = Running().find(id);
     if (found == Running().end()) return;
     TTimer* timer = found->second;
-    if (auto handler = timer->OnTimer) RunHandler([&] { handler(timer); });
+    if (auto handler = timer->OnTimer) {
+      AtSystemBoundary<bool>(nullptr, false, [&] { return RunHandler([&] { handler(timer); }); });
+    }
   }
 
   void Apply(TTimer* owner) {

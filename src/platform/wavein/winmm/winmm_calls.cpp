@@ -20,18 +20,13 @@ namespace {
 
 HWAVEIN Native(Device device) { return static_cast<HWAVEIN>(device); }
 
-void CALLBACK DeviceProc(HWAVEIN device, UINT message, DWORD_PTR instance, DWORD_PTR param1,
-                         DWORD_PTR) {
-  OnDeviceMessage(device, message, instance, param1);
-}
-
 }  // namespace
 
-unsigned Open(Device* device, unsigned deviceId, const void* format, std::uintptr_t instance) {
+unsigned Open(Device* device, unsigned deviceId, const void* format, void* window) {
   HWAVEIN handle = nullptr;
   const MMRESULT result = waveInOpen(&handle, deviceId, static_cast<const WAVEFORMATEX*>(format),
-                                     reinterpret_cast<DWORD_PTR>(&DeviceProc),
-                                     static_cast<DWORD_PTR>(instance), CALLBACK_FUNCTION);
+                                     reinterpret_cast<DWORD_PTR>(window), 0,
+                                     window != nullptr ? CALLBACK_WINDOW : CALLBACK_NULL);
   if (result == MMSYSERR_NOERROR) *device = handle;
   return result;
 }

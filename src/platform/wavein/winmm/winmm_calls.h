@@ -9,15 +9,10 @@ namespace winmm {
 
 using Device = void*;
 
-// Defined by the backend that uses these calls: the device's callback, on the system's
-// audio thread, for its open, close and each returned buffer (messages 0x3BE, 0x3BF and
-// 0x3C0, with `header` the returned record's address for the last). `instance` is the one
-// given to Open.
-void OnDeviceMessage(Device device, unsigned message, std::uintptr_t instance,
-                     std::uintptr_t header);
-
-// waveInOpen with OnDeviceMessage as its callback function.
-unsigned Open(Device* device, unsigned deviceId, const void* format, std::uintptr_t instance);
+// waveInOpen telling `window` (a window of the system's, or null for no one) of the open, the
+// close and each returned buffer: the system posts those messages itself, so no code of ours
+// runs on its audio thread.
+unsigned Open(Device* device, unsigned deviceId, const void* format, void* window);
 // waveInOpen with WAVE_FORMAT_QUERY: nothing is opened.
 unsigned Query(unsigned deviceId, const void* format);
 unsigned PrepareHeader(Device device, void* header, unsigned size);

@@ -1,7 +1,6 @@
 #include "platform/wavein/winmm/winmm_wavein.h"
 
 #include "platform/wavein/winmm/winmm_calls.h"
-#include "platform/winuser/winuser.h"
 
 namespace {
 
@@ -10,16 +9,6 @@ constexpr DWORD kCallbackTypeMask = 0x00070000;
 winmm::Device Native(HWAVEIN hwi) { return static_cast<winmm::Device>(hwi); }
 
 }  // namespace
-
-// On the system's audio thread: only posting, which takes no lock the GUI thread holds while
-// it waits in a waveIn* call.
-void winmm::OnDeviceMessage(Device device, unsigned message, std::uintptr_t instance,
-                            std::uintptr_t header) {
-  const HWND window = reinterpret_cast<const WinmmWaveIn::Listener*>(instance)->window;
-  if (window == nullptr) return;
-  const LPARAM lParam = message == MM_WIM_DATA ? static_cast<LPARAM>(header) : 0;
-  PostMessageA(window, message, reinterpret_cast<WPARAM>(device), lParam);
-}
 
 WinmmWaveIn& WinmmWaveIn::Instance() {
   static WinmmWaveIn instance;
@@ -37,18 +26,12 @@ MMRESULT WinmmWaveIn::Open(LPHWAVEIN phwi, UINT uDeviceID, const WAVEFORMATEX* p
   if ((fdwOpen & WAVE_FORMAT_QUERY) != 0) return winmm::Query(uDeviceID, pwfx);
   if (phwi == nullptr) return MMSYSERR_INVALPARAM;
 
-  auto listener = std::make_unique<Listener>(
-      Listener{callbackType == CALLBACK_WINDOW ? reinterpret_cast<HWND>(dwCallback) : nullptr});
+  // Our windows carry the system's handles, so the device posts to the window itself.
+  void* window = callbackType == CALLBACK_WINDOW ? reinterpret_cast<void*>(dwCallback) : nullptr;
   winmm::Device device = nullptr;
-  const MMRESULT result =
-      winmm::Open(&device, uDeviceID, pwfx, reinterpret_cast<std::uintptr_t>(listener.get()));
+  const MMRESULT result = winmm::Open(&device, uDeviceID, pwfx, window);
   if (result != MMSYSERR_NOERROR) return result;
-  const HWAVEIN handle = static_cast<HWAVEIN>(device);
-  {
-    std::lock_guard lock(mutex_);
-    listeners_[handle] = std::move(listener);
-  }
-  *phwi = handle;
+  *phwi = static_cast<HWAVEIN>(device);
   return MMSYSERR_NOERROR;
 }
 
@@ -68,13 +51,4 @@ MMRESULT WinmmWaveIn::UnprepareHeader(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) {
   return winmm::UnprepareHeader(Native(hwi), pwh, cbwh);
 }
 
-MMRESULT WinmmWaveIn::Close(HWAVEIN hwi) {
-  // The device's close message is sent from inside the close, so its listener stays until
-  // the close has succeeded.
-  const MMRESULT result = winmm::Close(Native(hwi));
-  if (result == MMSYSERR_NOERROR) {
-    std::lock_guard lock(mutex_);
-    listeners_.erase(hwi);
-  }
-  return result;
-}
+MMRESULT WinmmWaveIn::Close(HWAVEIN hwi) { return winmm::Close(Native(hwi)); }

@@ -1,12 +1,6 @@
-// Wave input through the system's own waveIn* calls (winmm). Device numbers, formats and
-// results are the system's; only the callback differs: the device calls a function of ours,
-// which posts MM_WIM_OPEN, MM_WIM_DATA and MM_WIM_CLOSE to the window that the open named,
-// as the other devices do.
+// Wave input through the system's own waveIn* calls (winmm). Device numbers, formats,
+// results and the messages posted to the window that the open names are the system's own.
 #pragma once
-
-#include <map>
-#include <memory>
-#include <mutex>
 
 #include "platform/wavein/wavein_backend.h"
 
@@ -22,13 +16,4 @@ class WinmmWaveIn final : public WaveInBackend {
   MMRESULT Reset(HWAVEIN hwi) override;
   MMRESULT UnprepareHeader(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) override;
   MMRESULT Close(HWAVEIN hwi) override;
-
-  // Where one open device's messages go; lives until the device is closed.
-  struct Listener {
-    HWND window;
-  };
-
- private:
-  std::mutex mutex_;
-  std::map<HWAVEIN, std::unique_ptr<Listener>> listeners_;
 };
