@@ -1,23 +1,29 @@
 // Sonabar: a stereo peak programme meter for the desktop.
 
-#include <cstdio>
 #include <exception>
 
 #include "app/command_line.h"
 #include "app/meter_forms.h"
 #include "platform/registry/user_registry.h"
+#include "platform/vcl/command_line_text.h"
 #include "platform/vcl/tapplication.h"
 #include "settings/application_icon.h"
+
+namespace {
+
+constexpr const char* kTitle = "Sonabar";
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   const sonabar::CommandLineAnswer answer = sonabar::ReadCommandLine(argc, argv);
   if (!answer.runMeter) {
-    std::fputs(answer.text.c_str(), answer.toStandardError ? stderr : stdout);
+    vcl::ShowCommandLineText(answer.text, kTitle, answer.mistake);
     return answer.exitCode;
   }
 
   vcl::Application->Initialize();
-  vcl::Application->SetTitle("Sonabar");
+  vcl::Application->SetTitle(kTitle);
   UseApplicationIcon();
 
   sonabar::MeterForms forms;

@@ -7,6 +7,7 @@
 #include "metering/metering_cycle.h"
 #include "metering/number_text.h"
 #include "platform/vcl/decimal_separator.h"
+#include "platform/vcl/error_report.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/wavein/wavein.h"
 #include "settings/settings_store.h"
@@ -57,7 +58,7 @@ TForm1::TForm1(MeterWindowParts parts)
 }
 
 void TForm1::FormCreate(vcl::TObject*) {
-  LoadSettings(Settings, parts_.registry);
+  settingsOpened_ = LoadSettings(Settings, parts_.registry);
   SetCaption(kMeterCaption);
   State.DecayRate = TextToInt32(Settings.decay).value_or(kDecayFallback);
   State.BarL = 0;
@@ -88,12 +89,15 @@ void TForm1::FormCloseQuery(vcl::TObject*, bool& CanClose) {
 }
 
 void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
-  // The drain is over and the device closed: a failed save is reported, and the program still
-  // ends, since there is nothing left that could succeed on a second try.
+  // Settings that could not be opened at the start are left alone.
+  if (!settingsOpened_) return;
+  // The drain is over and the device closed: a failed save is reported (in a box to the user
+  // who closed the meter, in the log when the system asked), and the program still ends,
+  // since there is nothing left that could succeed on a second try.
   try {
     SavePosition(Settings, parts_.registry, Left(), Top());
   } catch (const std::exception& error) {
-    vcl::Application->ShowException(error);
+    vcl::ReportException(error);
   }
 }
 

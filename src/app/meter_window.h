@@ -75,6 +75,10 @@ class TForm1 : public vcl::TForm, private CaptureHost {
   MeterWindowParts parts_;
   // Set while the device error box is open: the program ends when it is answered.
   bool deviceErrorShown_ = false;
+  // Whether the store's key opened when the settings were loaded; when not (a settings file
+  // that is no regular file, too large, or locked by another program), the store is left
+  // alone at the close, as it was at the start.
+  bool settingsOpened_ = false;
   CaptureCycleBuffers cycleBuffers_{Capture};
   // Prints the readouts for the end-to-end runs, when the environment asks for it.
   std::unique_ptr<CycleDisplay> trace_;

@@ -54,7 +54,7 @@ class OpenedKey {
 
 }  // namespace
 
-void LoadSettings(MeterSettings& settings, RegistryBackend& registry) {
+bool LoadSettings(MeterSettings& settings, RegistryBackend& registry) {
   settings = MeterSettings{};
   OpenedKey key(registry);
   if (key.opened()) {
@@ -81,6 +81,7 @@ void LoadSettings(MeterSettings& settings, RegistryBackend& registry) {
   // Moved in whole: GCC 12 misreads a plain assignment of a literal here (-Wrestrict).
   if (settings.cal.empty()) settings.cal = std::string(" 0");
   if (settings.decay.empty()) settings.decay = std::string("2");
+  return key.opened();
 }
 
 void SaveSettings(MeterSettings& settings, RegistryBackend& registry, bool lockState,

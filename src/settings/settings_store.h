@@ -14,7 +14,10 @@ inline constexpr const char* kSettingsKey = "Software\\Halvane\\Sonabar\\";
 // Resets `settings` to its initial values, then reads the seventeen values; each one that is
 // missing or unreadable takes its fallback, and a key that cannot be opened leaves the
 // initial values. Finally an empty `cal` becomes " 0" and an empty `decay` "2". Never raises.
-void LoadSettings(MeterSettings& settings, RegistryBackend& registry);
+// False when the key could not be opened: the store cannot be used (for the settings file:
+// it is no regular file, too large, in an encoding it would not write back the same, or
+// locked by another program for too long), and the program leaves it alone.
+bool LoadSettings(MeterSettings& settings, RegistryBackend& registry);
 
 // Writes the twelve setting values, then the password and "Locked" = `lockState`. With the
 // lock on, no password set and a non-empty `newPasswordText`, that text's digest becomes

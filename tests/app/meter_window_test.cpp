@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -369,6 +371,69 @@ TEST_F(MeterWindowTest, AStalledInputIsShownUntilTheNextBuffer) {
   EXPECT_EQ(stalledSpoken, "no input");
   EXPECT_EQ(resumedText, " -12.0");
 }
+
+// A close of a run whose settings store fails it: the save of the position fails at the
+// close, or the store could not be opened at the start (a settings file that is a FIFO).
+struct FailingStoreClose {
+  const char* name;
+  bool storeOpenedAtStart;
+  bool askedByTheSystem;  // SIGTERM, the end of the session; else the user's close box
+  // Standard error afterwards: the box the user answered, or the log's line.
+  const char* expectedOutput;
+};
+
+void PrintTo(const FailingStoreClose& c, std::ostream* out) { *out << c.name; }
+
+class FailingStoreCloseTest : public MeterWindowTest,
+                              public ::testing::WithParamInterface<FailingStoreClose> {};
+
+// The lines of `output` that tell of a failure: an answered box's, or one of the program's
+// own; the toolkit's notes are left out.
+std::string FailureLines(const std::string& output) {
+  std::istringstream lines(output);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("box: ") || line.starts_with("sonabar: ")) kept += line + "\n";
+  }
+  return kept;
+}
+
+// The user at the close box answers the designed box. Nobody answers one when the system asks
+// for the close: the failure goes to the log and the close ends. A store that could not be
+// opened at the start is left alone at the close, even when it would take the values by then.
+TEST_P(FailingStoreCloseTest, EndsTheCloseAndReportsOnlyWhereSomeoneReads) {
+  const FailingStoreClose& c = GetParam();
+  registry.FailOpen(!c.storeOpenedAtStart);
+  CreateMeter();
+  registry.FailOpen(false);
+  if (c.storeOpenedAtStart) registry.FailWriteNumber(1);
+  // Answers a box as a user would, so that a box opened where none may be fails the test
+  // rather than holding it up.
+  AnswerModalBoxes();
+  ::testing::internal::CaptureStderr();
+  vcl_test::Every(5, [&] {
+    if (!form->Visible()) return false;
+    if (c.askedByTheSystem) {
+      vcl_test::RequestCloseFromOutside();
+    } else {
+      vcl_test::PressCloseBox(*form);
+    }
+    return true;
+  });
+  vcl::Application->Run();
+  EXPECT_EQ(FailureLines(::testing::internal::GetCapturedStderr()), c.expectedOutput);
+  EXPECT_EQ(registry.WrittenNames(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, FailingStoreCloseTest,
+    ::testing::Values(FailingStoreClose{"SaveFailsAtTheCloseBox", true, false,
+                                        "box: Sonabar|Failed to set data for 'left'\n"},
+                      FailingStoreClose{"SaveFailsAtASystemClose", true, true,
+                                        "sonabar: Failed to set data for 'left'\n"},
+                      FailingStoreClose{"UnopenedStoreAtTheCloseBox", false, false, ""},
+                      FailingStoreClose{"UnopenedStoreAtASystemClose", false, true, ""}),
+    [](const ::testing::TestParamInfo<FailingStoreClose>& param) { return param.param.name; });
 
 using MeterWindowDeathTest = MeterWindowTest;
 

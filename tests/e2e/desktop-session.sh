@@ -10,6 +10,8 @@
 #   readings_count                readings lines written so far
 #   readings_wait COUNT [SECS]    wait until there are COUNT readings lines
 #   meter_wait_exit [SECS]        wait for the meter to end; its exit code in METER_STATUS
+#   meter_ends_within SECS [BOX]  the same, within SECS not stretched (a bound that is the
+#                                 point); a failure names the box BOX (a name regex) if up
 #   meter_stderr_clean            fail on anything but readings in the meter's stderr
 #   window_wait REGEX [SECS]      print the id of the visible window whose name matches
 #   window_visible REGEX          whether such a window is visible now
@@ -222,6 +224,22 @@ meter_wait_exit() {
     sleep 0.1
   done
   process_running "$METER_PID" && fail "the meter still runs ${seconds}s on"
+  METER_STATUS=0
+  wait "$METER_PID" || METER_STATUS=$?
+  METER_PID=""
+}
+
+meter_ends_within() {
+  local limit=$1 box=${2:-} tenths
+  tenths=$(($1 * 10))
+  for _ in $(seq "$tenths"); do
+    process_running "$METER_PID" || break
+    sleep 0.1
+  done
+  if process_running "$METER_PID"; then
+    [ -n "$box" ] && window_visible "$box" && fail "the meter waits on a box ${limit}s on"
+    fail "the meter still runs ${limit}s on"
+  fi
   METER_STATUS=0
   wait "$METER_PID" || METER_STATUS=$?
   METER_PID=""

@@ -3,8 +3,9 @@
 # place has been taken by a folder since the start; permission bits would not stop root):
 # the dialog closes, the failed save is reported in the application's error box (caption
 # "Sonabar", the error icon), the meter goes on once it is dismissed, and the previous settings
-# file is left byte for byte; a SIGTERM then reports the failed position save likewise and
-# ends the meter with exit code 0, the file still whole.
+# file is left byte for byte; Alt+F4 then reports the failed position save likewise (the
+# user is there to answer the box) and OK ends the meter with exit code 0, the file still
+# whole.
 #
 # The box's text ("Failed to set data for 'cal'") cannot be read from outside: see
 # error-box.sh.
@@ -54,6 +55,6 @@ done
 count=$(readings_count)
 readings_wait $((count + 20))
 
-close_with_failed_save "$before" failed-save-ok-close
-echo "PASS: a blocked save at \"OK\": error box, the meter went on, SIGTERM ended it with 0," \
+close_with_failed_save "$meter" "$before" failed-save-ok-close
+echo "PASS: a blocked save at \"OK\": error box, the meter went on, Alt+F4 showed the box again and ended it with 0," \
   "the previous settings file whole"

@@ -1,7 +1,9 @@
 # A save that fails when the meter closes, seen from outside, to be sourced after
-# desktop-session.sh and settings-file.sh: the application's error box (caption "Sonabar"),
-# the meter waiting on it rather than hanging or ending, OK ending it with exit code 0, and
-# the settings file as it was before.
+# desktop-session.sh and settings-file.sh. A close the user asks for (the close box, Alt+F4)
+# reports it in the application's error box (caption "Sonabar"), the meter waiting on it
+# rather than hanging or ending, and OK ending it with exit code 0. A close the system asks
+# for (SIGTERM) has nobody to answer a box: the failure is one line on standard error and
+# the meter ends with exit code 0 at once. Either way the settings file is as it was before.
 # shellcheck shell=bash
 
 source "$SESSION_HERE/screenshots.sh"
@@ -51,16 +53,37 @@ failed_save_meter_start() {
   readings_wait 20
 }
 
-# Asks the running meter to close and checks what follows; BEFORE is the settings
-# fingerprint to find again at the end, NAME names the screenshot.
-close_with_failed_save() {
-  local before=$1 name=$2
+# The line a failed save of the position leaves on standard error when nobody is there to
+# answer a box.
+readonly FAILED_SAVE_LINE="sonabar: Failed to set data for 'left'"
+
+# SIGTERM, as a service manager or the end of the session sends it, and what must follow: the
+# meter ends with exit code 0 within 5 s and never opens a box. LINE is what it must have
+# written to standard error besides its readings (the failure), or empty for nothing; BEFORE
+# is the settings fingerprint to find again.
+system_close_without_box() {
+  local before=$1 line=$2
   kill -TERM "$METER_PID"
+  meter_ends_within 5 "$FAILED_SAVE_BOX_NAME"
+  [ "$METER_STATUS" -eq 0 ] || fail "exit code $METER_STATUS after SIGTERM, expected 0"
+  [ "$(settings_fingerprint)" = "$before" ] || fail "the settings file changed:
+$(cat "$SETTINGS_FILE")"
+  local other
+  other=$(grep -v '^readings ' "$METER_LOG" || true)
+  [ "$other" = "$line" ] || fail "standard error held '${other}', expected '${line}'"
+}
+
+# Asks the running meter to close as the user does (Alt+F4 through the window manager, which
+# the sourcing script has started, on the meter window ID) and checks what follows; BEFORE is
+# the settings fingerprint to find again at the end, NAME names the screenshot.
+close_with_failed_save() {
+  local window=$1 before=$2 name=$3
+  window_close_by_keys "$window"
   local box
   box=$(window_wait "$FAILED_SAVE_BOX_NAME" 10)
   [ -n "$box" ] || {
     process_running "$METER_PID" || fail "the meter ended without reporting the failed save"
-    fail "no \"Sonabar\" error box within 10 s of the close request"
+    fail "no \"Sonabar\" error box within 10 s of Alt+F4"
   }
   # The box waits for the user: the meter neither ends nor hangs up the desktop meanwhile.
   sleep 0.5

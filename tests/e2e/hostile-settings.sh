@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Settings files the meter must neither hang on, stall on, damage nor follow, one case a row,
-# each under the same desktop and -6 dBFS tone: the meter starts and reads, a close request
-# ends it with exit code 0 (through the "Sonabar" error box when its settings were
-# unavailable, so the save fails), and the file is as the case expects afterwards. Prints
-# a table with the time from start to the first reading and the exit code of each case.
+# each under the same desktop and -6 dBFS tone: the meter starts and reads, SIGTERM ends it
+# with exit code 0, and the file is as the case expects afterwards. Settings found
+# unavailable at the start are left alone: the close writes nothing there, says nothing and
+# opens no box, and ends within 5 s. Prints a table with the time from start to the first
+# reading and the exit code of each case.
 #
 #   hostile-settings.sh PROGRAM
 set -euo pipefail
@@ -88,7 +89,7 @@ check_lock_link() {
 }
 
 # case: what it is, the readings it must show (its calibration applied or not), and whether
-# its settings are unavailable (so the save at close fails).
+# its settings are unavailable (so they are left alone at close).
 readonly CASES=(
   "fifo|a FIFO as settings.reg|-6.0|unavailable"
   "fifo_link|settings.reg linked to a FIFO|-6.0|unavailable"
@@ -110,18 +111,29 @@ first_reading_ms() {
   echo $(($(now_ms) - start))
 }
 
-# SIGTERM; where the save must fail, the error box is answered as a user would.
+# What a user finds of the settings: every entry of the settings folder and of the place a
+# link leads to, with its kind, size and time of change.
+settings_listing() {
+  # The place a link leads to may not be there.
+  { find "$SETTINGS_DIR" "$ELSEWHERE" -printf '%p %y %s %T@\n' 2>/dev/null || true; } | sort
+}
+
+# SIGTERM. Settings left alone must see nothing at all: the meter ends within the limit, with
+# no box, and the folder is as the start left it.
 close_meter() {
   local expect=$1
-  kill -TERM "$METER_PID"
-  if [ "$expect" = unavailable ]; then
-    local box
-    box=$(window_wait "$APPLICATION_BOX_NAME" 10)
-    [ -n "$box" ] || fail "no error box for the save that could not be made"
-    xdotool_here windowfocus --sync "$box"
-    xdotool_here key --clearmodifiers Return
+  if [ "$expect" != unavailable ]; then
+    kill -TERM "$METER_PID"
+    meter_wait_exit 10
+    return
   fi
-  meter_wait_exit 10
+  local listing
+  listing=$(settings_listing)
+  kill -TERM "$METER_PID"
+  # Nothing is tried, so nothing can hold the close up.
+  meter_ends_within 5 "$APPLICATION_BOX_NAME"
+  [ "$(settings_listing)" = "$listing" ] || fail "$name: the close touched the settings:
+$(settings_listing)"
 }
 
 session_begin
@@ -156,4 +168,5 @@ done
 printf '%-10s %8s %5s  %s\n' case "first ms" exit "settings file"
 printf '%s\n' "${rows[@]}"
 echo "PASS: FIFO, linked FIFO, huge file, UTF-16LE export, linked file and dangling lock link:" \
-  "each read within ${FIRST_READING_LIMIT_MS} ms, closed with exit code 0, file as expected"
+  "each read within ${FIRST_READING_LIMIT_MS} ms, closed with exit code 0, file as expected," \
+  "unavailable ones left alone"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The disk holding the settings is full when the user confirms the settings dialog with "OK":
 # the failed save is reported in the "Sonabar" error box, the dialog closes and the meter
-# goes on metering; the failed save at close is reported likewise, OK ends the meter with
-# exit code 0, and the previous settings file is left whole. Skipped (77) where mounting is
-# not permitted.
+# goes on metering; at SIGTERM the failed save of the position goes to standard error
+# instead (nobody is there to answer a box) and the meter ends with exit code 0 within 5 s;
+# the previous settings file is left whole. Skipped (77) where mounting is not permitted.
 #
 #   settings-disk-full-ok.sh PROGRAM
 set -euo pipefail
@@ -40,6 +40,6 @@ count=$(readings_count)
 readings_wait $((count + 20))
 [ "$(settings_fingerprint)" = "$before" ] || fail "the failed save at \"OK\" changed the file"
 
-close_with_failed_save "$before" disk-full-ok-close
-echo "PASS: disk full at \"OK\" and at close: error boxes, the meter went on, exit code 0," \
-  "the previous settings file whole"
+system_close_without_box "$before" "$FAILED_SAVE_LINE"
+echo "PASS: disk full at \"OK\": error box, the meter went on; at SIGTERM the failure on" \
+  "standard error, exit code 0; the previous settings file whole"

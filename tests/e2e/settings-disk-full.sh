@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The disk holding the settings fills up while the meter runs: the meter has loaded its
-# stored settings, and at close the failed save of "left" is reported in the "Sonabar" error
-# box, OK ends the meter with exit code 0, and the previous settings file is left whole, with
-# no temporary file beside it. Skipped (77) where mounting is not permitted.
+# stored settings, and at SIGTERM the failed save of "left" is one line on standard error (no
+# box: nobody is there to answer it), the meter ends with exit code 0 within 5 s, and the
+# previous settings file is left whole, with no temporary file beside it. Skipped (77) where
+# mounting is not permitted.
 #
 #   settings-disk-full.sh PROGRAM
 set -euo pipefail
@@ -24,5 +25,6 @@ failed_save_meter_start "$program"
 dd if=/dev/zero of="$SESSION_DIR/config/filler" bs=4k 2>/dev/null || true
 [ "$(df --output=avail "$SESSION_DIR/config" | tail -n 1 | tr -d ' ')" -eq 0 ] ||
   fail "the settings disk is not full"
-close_with_failed_save "$before" disk-full
-echo "PASS: disk full at close: error box, exit code 0, the previous settings file whole"
+system_close_without_box "$before" "$FAILED_SAVE_LINE"
+echo "PASS: disk full at SIGTERM: the failure on standard error, no box, exit code 0, the" \
+  "previous settings file whole"

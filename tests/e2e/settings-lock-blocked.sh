@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The settings cannot be locked (the lock file's place is taken by a folder), so nothing can
-# be read or written: the meter starts on its built-in values and runs; at close the failed
-# save of "left" is reported in the "Sonabar" error box, OK ends the meter with exit code 0,
-# and the settings file is left whole. Permission bits would not stop a root user; this does.
+# be read or written: the meter starts on its built-in values and runs, and leaves the store
+# alone: SIGTERM ends it with exit code 0 within 5 s, with no box, nothing tried and nothing
+# said, and the settings file whole. Permission bits would not stop a root user; this does.
 #
 #   settings-lock-blocked.sh PROGRAM
 set -euo pipefail
@@ -19,5 +19,6 @@ settings_seed left=321 top=123 showMS=0
 mkdir "$SETTINGS_FILE.lock"
 before=$(settings_fingerprint)
 failed_save_meter_start "$program"
-close_with_failed_save "$before" lock-blocked
-echo "PASS: settings that cannot be locked: error box at close, exit code 0, file whole"
+system_close_without_box "$before" ""
+echo "PASS: settings that cannot be locked are left alone: SIGTERM ended the meter with 0," \
+  "no box, file whole"

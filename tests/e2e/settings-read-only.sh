@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The settings folder is on a read-only mount: the meter starts on its built-in values and
-# runs; at close the failed save is reported in the "Sonabar" error box, OK ends the meter
-# with exit code 0, and the settings file is left whole. Skipped (77) where mounting is not
-# permitted.
+# The settings folder is on a read-only mount, so the settings cannot even be locked for
+# reading: the meter starts on its built-in values, runs, and leaves the store alone: SIGTERM
+# ends it with exit code 0 within 5 s, with no box and nothing said, and the settings file is
+# left whole. Skipped (77) where mounting is not permitted.
 #
 #   settings-read-only.sh PROGRAM
 set -euo pipefail
@@ -22,5 +22,6 @@ mount -o remount,bind,ro "$folder" || fail "the bind mount could not be made rea
 touch "$folder/probe" 2>/dev/null && fail "the read-only mount takes writes"
 before=$(settings_fingerprint)
 failed_save_meter_start "$program"
-close_with_failed_save "$before" read-only
-echo "PASS: read-only settings folder: error box at close, exit code 0, file whole"
+system_close_without_box "$before" ""
+echo "PASS: read-only settings folder left alone: SIGTERM ended the meter with 0, no box," \
+  "file whole"

@@ -1,12 +1,14 @@
 // Runs the program's event and message handlers the way the forms library does: an
-// exception that escapes one ends that handler and is shown in the standard error box, and
-// the program goes on. Letting it unwind through the toolkit's event dispatch would end the
+// exception that escapes one ends that handler and is reported as the program reports an
+// error (the standard error box, or the log during a close the system asked for), and the
+// program goes on. Letting it unwind through the toolkit's event dispatch would end the
 // program instead.
 #pragma once
 
 #include <exception>
 #include <stdexcept>
 
+#include "platform/vcl/error_report.h"
 #include "platform/vcl/tapplication.h"
 
 namespace vcl {
@@ -18,9 +20,9 @@ bool RunHandler(Handler&& handler) {
     handler();
     return true;
   } catch (const std::exception& error) {
-    Application->ShowException(error);
+    ReportException(error);
   } catch (...) {
-    Application->ShowException(std::runtime_error("Unknown exception"));
+    ReportException(std::runtime_error("Unknown exception"));
   }
   return false;
 }

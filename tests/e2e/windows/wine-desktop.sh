@@ -4,7 +4,8 @@
 #
 #   wine_session_begin PREFIX_DIR [--no-sound]
 #                                   session_begin, then the prefix ready on this display
-#   wine_meter_start PROGRAM.exe    start the meter; METER_PID, its stderr in $METER_LOG
+#   wine_meter_start PROGRAM.exe [ARGS...]
+#                                   start the meter; METER_PID, its stderr in $METER_LOG
 #   wine_reg ARGS...                run reg.exe in the prefix (add, delete, query)
 #   settings_value NAME             the stored value's data as reg.exe shows it, or nothing
 #   winepath_windows FILE           the Windows name of a file on the prefix's drive C:
@@ -47,12 +48,13 @@ settings_value() {
 
 wine_meter_start() {
   local program=$1
+  shift
   [ -f "$program" ] || fail "no program at $program"
   meter_environment
   # Straight under Wine, not through wine-run: the trace must reach the log as it is written.
   "${METER_ENV[@]}" WINEPREFIX="$WINE_DIR/prefix" WINEDEBUG=-all \
     WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
-    timeout -k 5 120 wine "$program" </dev/null >"$SESSION_DIR/meter.out" 2>"$METER_LOG" &
+    timeout -k 5 120 wine "$program" "$@" </dev/null >"$SESSION_DIR/meter.out" 2>"$METER_LOG" &
   METER_PID=$!
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vcl/close_origin.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/vcl/win32/control_impl.h"
 #include "platform/vcl/win32/form_window.h"
@@ -719,8 +720,10 @@ bool ModalOpen() { return FindModalWindow() != nullptr; }
 std::uintptr_t OpenModalId() { return reinterpret_cast<std::uintptr_t>(FindModalWindow()); }
 
 void RequestCloseFromOutside(CloseRequest) {
-  // What the console's close and the session's end do: a close request to the main form.
+  // What the console's close does: it marks the close as the system's, then posts a close
+  // request to the main form. (A test process has no console to send the real event to.)
   if (vcl::TForm* main = vcl::Application->MainForm()) {
+    vcl::BeginSystemClose();
     PostMessageW(FormHandle(*main), WM_CLOSE, 0, 0);
   }
 }

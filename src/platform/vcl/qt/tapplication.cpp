@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/vcl/close_origin.h"
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/qt/close_signals.h"
 #include "platform/vcl/qt/display_connection.h"
@@ -96,6 +97,7 @@ void TApplication::Initialize() {
 
   // Signals and the session's logout ask the main form to close, like its close box.
   auto requestClose = [this] {
+    BeginSystemClose();
     if (impl_->mainForm != nullptr) {
       impl_->mainForm->Close();
     } else {
@@ -217,6 +219,7 @@ void TApplication::Shutdown() {
   impl_->mainForm = nullptr;
   // A later run in the same process (tests) starts afresh.
   impl_->terminated = false;
+  ForgetSystemClose();
   if (!impl_->initialized) return;
   impl_->initialized = false;
   QObject::disconnect(impl_->logoutConnection);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/vcl/close_origin.h"
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/win32/app_session.h"
 #include "platform/vcl/win32/form_window.h"
@@ -48,6 +49,7 @@ BOOL WINAPI ConsoleCloseRequest(DWORD event) {
     case CTRL_SHUTDOWN_EVENT: {
       const HWND main = g_mainWindow.load();
       if (main == nullptr) return FALSE;
+      BeginSystemClose();
       PostMessageW(main, WM_CLOSE, 0, 0);
       return TRUE;
     }
@@ -214,6 +216,7 @@ void TApplication::Shutdown() {
   // A later run in the same process (tests) starts afresh.
   impl_->terminated = false;
   impl_->initialized = false;
+  ForgetSystemClose();
 }
 
 HICON ApplicationIcon(bool large) {
@@ -223,6 +226,7 @@ HICON ApplicationIcon(bool large) {
 }
 
 void EndSession() {
+  BeginSystemClose();
   // Work run aside (a settings save) ends before the program does, which would cut it.
   if (HANDLE work = g_workDone.load()) {
     WaitForSingleObject(work, INFINITE);

@@ -1,0 +1,32 @@
+// The help as a Linux user reads it: the sound server and the settings file by the variables
+// that choose them.
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace sonabar {
+namespace {
+
+TEST(HelpTextTest, NamesTheSoundServerAndTheSettingsFileByTheirVariables) {
+  const char* const argv[] = {"sonabar", "--help"};
+  EXPECT_EQ(ReadCommandLine(2, argv).text,
+            "Usage: sonabar [--help] [--version]\n"
+            "\n"
+            "A stereo peak programme meter: shows the level of the sound server's default input\n"
+            "(PulseAudio, or PipeWire's PulseAudio service) on two bars with dB readouts.\n"
+            "A right click on the meter opens its settings; a left click resets the overload "
+            "lamp\n"
+            "and the peak-hold markers.\n"
+            "\n"
+            "  --help     show this text and end\n"
+            "  --version  show the version and end\n"
+            "\n"
+            "Environment:\n"
+            "  PULSE_SOURCE     the input to meter instead of the default one (pactl list "
+            "sources)\n"
+            "  XDG_CONFIG_HOME  where the settings file sonabar/settings.reg is kept "
+            "(~/.config)\n");
+}
+
+}  // namespace
+}  // namespace sonabar
