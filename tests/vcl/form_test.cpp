@@ -15,21 +15,11 @@ namespace {
 using vcl::TForm;
 using vcl_test::Area;
 using vcl_test::Every;
+using vcl_test::MakeMeterWindow;
 using vcl_test::Mouse;
 using vcl_test::VclTest;
 
 class FormTest : public VclTest {};
-
-// The meter window as the program sets it up.
-void MakeMeterWindow(TForm& form) {
-  form.SetBorderStyle(vcl::bsDialog);
-  form.SetFormStyle(vcl::fsStayOnTop);
-  form.SetPosition(vcl::poScreenCenter);
-  form.SetClientWidth(120);
-  form.SetClientHeight(387);
-  form.SetColor(vcl::clGray);
-  form.SetCaption(" Sonabar");
-}
 
 TEST_F(FormTest, OnActivateRunsOnceAtTheFirstShowAndNeverAgain) {
   TForm* meter = nullptr;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/vcl/tapplication.h"
+#include "platform/vcl/tform.h"
 #include "support/driver/window_driver.h"
 
 namespace vcl_test {
@@ -42,5 +43,16 @@ class VclTest : public ::testing::Test {
   std::unique_ptr<vcl::TApplication> app_ = std::make_unique<vcl::TApplication>();
   vcl::TApplication* previous_;
 };
+
+// The meter window as the program sets it up.
+inline void MakeMeterWindow(vcl::TForm& form) {
+  form.SetBorderStyle(vcl::bsDialog);
+  form.SetFormStyle(vcl::fsStayOnTop);
+  form.SetPosition(vcl::poScreenCenter);
+  form.SetClientWidth(120);
+  form.SetClientHeight(387);
+  form.SetColor(vcl::clGray);
+  form.SetCaption(" Sonabar");
+}
 
 }  // namespace vcl_test

@@ -19,6 +19,7 @@ namespace {
 
 using vcl::TForm;
 using vcl_test::Every;
+using vcl_test::MakeMeterWindow;
 using vcl_test::ModalWindow;
 using vcl_test::VclTest;
 using vcl_test::WhenModalOpens;
@@ -35,14 +36,6 @@ bool StackedAbove(HWND upper, HWND lower) {
   return false;
 }
 
-void MakeMeter(TForm& form) {
-  form.SetBorderStyle(vcl::bsDialog);
-  form.SetFormStyle(vcl::fsStayOnTop);
-  form.SetClientWidth(120);
-  form.SetClientHeight(387);
-  form.SetCaption(" Sonabar");
-}
-
 // The settings belong to the meter: no taskbar button of their own, always above it; and a
 // box the program opens while the meter stays on top opens above the meter, owned by it.
 TEST_F(WindowsBehaviourTest, TheMeterOwnsTheSettingsAndItsBoxesOpenAboveIt) {
@@ -50,7 +43,7 @@ TEST_F(WindowsBehaviourTest, TheMeterOwnsTheSettingsAndItsBoxesOpenAboveIt) {
   TForm* settings = nullptr;
   App().CreateForm(meter);
   App().CreateForm(settings);
-  MakeMeter(*meter);
+  MakeMeterWindow(*meter);
   // The application takes the forms with it when the run ends.
   const HWND meterWindow = WindowOf(*meter);
   EXPECT_EQ(GetWindow(WindowOf(*settings), GW_OWNER), meterWindow);
@@ -84,7 +77,7 @@ TEST_F(WindowsBehaviourTest, TheMeterOwnsTheSettingsAndItsBoxesOpenAboveIt) {
 // meter re-applies its stacking (every paint does), not only when the choice changes.
 TEST_F(WindowsBehaviourTest, StayingOnTopIsAppliedAgainWhenItHasNotChanged) {
   TForm meter;
-  MakeMeter(meter);
+  MakeMeterWindow(meter);
   meter.Show();
   ASSERT_TRUE(vcl_test::WaitExposed(meter));
   const HWND other = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"another program", WS_POPUP, 0, 0,

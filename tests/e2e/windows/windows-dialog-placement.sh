@@ -15,22 +15,12 @@ program=${1:?usage: windows-dialog-placement.sh PROGRAM.exe PREFIX_DIR WINDOW_PL
 window_place=${3:?usage: windows-dialog-placement.sh PROGRAM.exe PREFIX_DIR WINDOW_PLACE.exe}
 export SONABAR_E2E_SCREEN=1920x1080x24
 wine_session_begin "${2:?usage: windows-dialog-placement.sh PROGRAM.exe PREFIX_DIR WINDOW_PLACE.exe}"
-readonly DPI_KEY='HKCU\Control Panel\Desktop'
 "$PRIVATE_PULSE" tone "$PULSE_DIR" -6
 
-dpi_session_end() {
-  local status=$?
-  wine_reg delete "$DPI_KEY" /v LogPixels /f >/dev/null 2>&1
-  (exit "$status")
-  wine_session_end
-}
-trap dpi_session_end EXIT
 
 placed_at() {
   local dpi=$1
-  wine_reg add "$DPI_KEY" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
-  # The scale is read when the prefix's server starts.
-  "$WINE_RUN" "$WINE_DIR" --stop >/dev/null 2>&1
+  wine_use_dpi "$dpi"
   wine_meter_start "$program"
   readings_settle_at -6.0 4 20 30
   local meter dialog place

@@ -13,15 +13,12 @@ program=${1:?usage: windows-high-dpi.sh PROGRAM.exe PREFIX_DIR}
 # Room for the window at twice its size.
 export SONABAR_E2E_SCREEN=1600x1200x24
 wine_session_begin "${2:?usage: windows-high-dpi.sh PROGRAM.exe PREFIX_DIR}"
-readonly DPI_KEY='HKCU\Control Panel\Desktop'
 "$PRIVATE_PULSE" tone "$PULSE_DIR" -6
 
 # The meter's face and bars at one scale, as a PNM of the client area.
 face_at() {
   local dpi=$1 out=$2
-  wine_reg add "$DPI_KEY" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
-  # The scale is read when the prefix's server starts.
-  "$WINE_RUN" "$WINE_DIR" --stop >/dev/null 2>&1
+  wine_use_dpi "$dpi"
   wine_meter_start "$program"
   readings_settle_at -6.0 8 20 30
   local meter
@@ -38,13 +35,6 @@ face_at() {
   FACE_HEIGHT=$HEIGHT
 }
 
-dpi_session_end() {
-  local status=$?
-  wine_reg delete "$DPI_KEY" /v LogPixels /f >/dev/null 2>&1
-  (exit "$status")
-  wine_session_end
-}
-trap dpi_session_end EXIT
 face_at 96 "$SESSION_DIR/face1.pnm"
 face_at 192 "$SESSION_DIR/face2.pnm"
 [ "$FACE_WIDTH" -eq 240 ] && [ "$FACE_HEIGHT" -eq 774 ] ||

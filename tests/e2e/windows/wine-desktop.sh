@@ -10,6 +10,8 @@
 #   settings_value NAME             the stored value's data as reg.exe shows it, or nothing
 #   winepath_windows FILE           the Windows name of a file on the prefix's drive C:
 #   wine_pixel_shot FILE            a PNG of the whole screen
+#   wine_use_dpi DPI                the display's dots per inch for the programs started
+#                                   next; the prefix's own comes back when the session ends
 #
 # The prefix's server is stopped on exit, so the next run starts it on its own display.
 # shellcheck shell=bash disable=SC2034
@@ -66,4 +68,20 @@ winepath_windows() {
 
 wine_pixel_shot() {
   xwd -root -display ":$DISPLAY_NUMBER" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1"
+}
+
+readonly DPI_KEY='HKCU\Control Panel\Desktop'
+
+wine_dpi_session_end() {
+  local status=$?
+  wine_reg delete "$DPI_KEY" /v LogPixels /f >/dev/null 2>&1
+  (exit "$status")
+  wine_session_end
+}
+
+wine_use_dpi() {
+  trap wine_dpi_session_end EXIT
+  wine_reg add "$DPI_KEY" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+  # The scale is read when the prefix's server starts.
+  "$WINE_RUN" "$WINE_DIR" --stop >/dev/null 2>&1
 }

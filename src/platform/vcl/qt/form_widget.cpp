@@ -41,7 +41,7 @@ TShiftState ShiftStateOf(const QMouseEvent& event) {
 
 void ReportAfterPaint(const std::string& text) {
   QMetaObject::invokeMethod(
-      qApp, [text] { Application->ShowException(std::runtime_error(text)); }, Qt::QueuedConnection);
+      qApp, [text] { ReportException(std::runtime_error(text)); }, Qt::QueuedConnection);
 }
 
 }  // namespace

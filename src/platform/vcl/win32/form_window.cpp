@@ -436,7 +436,7 @@ LRESULT FormWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case kReportError: {
       std::unique_ptr<std::string> error(reinterpret_cast<std::string*>(lParam));
-      Application->ShowException(std::runtime_error(*error));
+      ReportException(std::runtime_error(*error));
       return 0;
     }
     case WM_PAINT:
