@@ -1,7 +1,7 @@
 // Loading and saving MeterSettings under HKEY_CURRENT_USER\Software\Halvane\Sonabar\.
 //
-// The program passes UserRegistry() (platform/registry/user_registry.h); tests pass a
-// MemoryRegistryBackend, a settings file or the system registry.
+// The program passes UserRegistry() (platform/registry/user_registry.h); tests pass a store
+// of their own, a settings file or the system registry.
 #pragma once
 
 #include <string>

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/registry/memory_registry_backend.h"
 #include "platform/vcl/tapplication.h"
-#include "platform/wavein/scripted_wavein.h"
 #include "settings/settings_store.h"
 #include "support/driver/window_driver.h"
+#include "support/registry/memory_registry_backend.h"
+#include "support/wavein/scripted_wavein.h"
 
 namespace sonabar {
 namespace {

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "modal_box_watch.h"
-#include "platform/registry/memory_registry_backend.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/tapplication.h"
-#include "platform/wavein/scripted_wavein.h"
 #include "settings/settings_store.h"
 #include "support/driver/window_driver.h"
 #include "support/meter/plain_boxes.h"
 #include "support/meter/stereo_buffer.h"
+#include "support/registry/memory_registry_backend.h"
+#include "support/wavein/scripted_wavein.h"
 
 namespace sonabar {
 namespace {

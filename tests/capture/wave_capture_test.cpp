@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wavein/scripted_wavein.h"
+#include "support/wavein/scripted_wavein.h"
 #include "wavein/message_window.h"
 
 namespace sonabar {

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "metering/metering_cycle.h"
-#include "platform/registry/memory_registry_backend.h"
 #include "platform/vcl/decimal_separator.h"
 #include "platform/vcl/tform.h"
 #include "settings/application_icon.h"
@@ -24,6 +23,7 @@
 #include "settings/password_digest.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_store.h"
+#include "support/registry/memory_registry_backend.h"
 #include "vcl_fixture.h"
 
 namespace {

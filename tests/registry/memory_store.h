@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/registry/memory_registry_backend.h"
 #include "registry_stores.h"
+#include "support/registry/memory_registry_backend.h"
 
 class MemoryScratchStore final : public ScratchStore {
  public:

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/registry/memory_registry_backend.h"
 #include "registry_stores.h"
+#include "support/registry/memory_registry_backend.h"
 
 namespace {
 

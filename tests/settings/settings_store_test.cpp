@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry/memory_registry_backend.h"
 #include "platform/registry/registry.h"
 #include "settings/password_digest.h"
+#include "support/registry/memory_registry_backend.h"
 
 namespace {
 

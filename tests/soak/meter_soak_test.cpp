@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "app/meter_window.h"
-#include "platform/registry/memory_registry_backend.h"
 #include "platform/vcl/tapplication.h"
-#include "platform/wavein/scripted_wavein.h"
 #include "support/driver/window_driver.h"
 #include "support/meter/plain_boxes.h"
 #include "support/meter/stereo_buffer.h"
 #include "support/process/resident_memory.h"
+#include "support/registry/memory_registry_backend.h"
+#include "support/wavein/scripted_wavein.h"
 
 #ifndef SONABAR_SOAK_BUFFERS
 #define SONABAR_SOAK_BUFFERS 1000000

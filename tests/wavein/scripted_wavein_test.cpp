@@ -1,4 +1,4 @@
-#include "platform/wavein/scripted_wavein.h"
+#include "support/wavein/scripted_wavein.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Where TRegistry keeps its keys: the per-user file in the program, a memory store in tests.
+// Where TRegistry keeps its keys: the per-user store in the program, a store of their own in tests.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The wave-input calls the meter records through, with their Windows names, records and
 // result codes. On Linux they stand on the sound server (device 0 is its default input);
-// tests can put a scripted device in its place (scripted_wavein.h).
+// tests may install another backend in its place (InstallWaveInBackend, wavein_backend.h).
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// What stands behind the waveIn* calls: the sound server, or a scripted device in tests.
+// What stands behind the waveIn* calls: the system's device, or whatever a test installs.
 #pragma once
 
 #include "platform/wavein/wavein.h"

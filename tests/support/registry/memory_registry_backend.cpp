@@ -1,4 +1,4 @@
-#include "platform/registry/memory_registry_backend.h"
+#include "support/registry/memory_registry_backend.h"
 
 MemoryRegistryBackend::Key* MemoryRegistryBackend::FindKey(const std::string& keyPath) {
   for (auto& [path, key] : keys_)
