@@ -40,9 +40,11 @@ struct Meter {
   bool dbScale = true;
   std::string cal = "0";
   std::string decay = "2";
+  vcl::TColor barColour = 0x40FF00;
   MeterState state;
   vcl::TForm form;
-  MeterDisplay display{form, state, FaceSettings{amber, onTop, dbScale, cal, decay}, {}, '.'};
+  MeterDisplay display{
+      form, state, FaceSettings{amber, onTop, dbScale, cal, decay, barColour, barColour}, {}, '.'};
 };
 
 Meter& TheMeter() {
@@ -57,15 +59,9 @@ void DrawOneBuffer(Meter& meter, int step) {
   MeterDisplay& display = meter.display;
   display.ShowReadings(-6.0, -8.5);
   display.LampOff();
-  display.SetPenStyleSolid();
-  display.DrawBar(left, 44, 0x40FF00, 0x40FF00 & 0x292929);
-  display.DrawBar(right, 84, 0x40FF00, 0x40FF00 & 0x292929);
-  display.SetPenColour(0x3EFFFF);
-  const int base = meter.state.Baseline;
-  display.MoveTo(44, base - 250);
-  display.LineTo(64, base - 250);
-  display.MoveTo(84, base - 252);
-  display.LineTo(104, base - 252);
+  display.DrawBars(left, right);
+  display.DrawMarker(Channel::kLeft, 250);
+  display.DrawMarker(Channel::kRight, 252);
 }
 
 void BM_DrawOneBuffer(benchmark::State& run) {

@@ -71,11 +71,8 @@ class NoOpWorld final : public CycleBuffers, public CycleBoxes, public CycleDisp
   }
   void LampOn() override {}
   void LampOff() override {}
-  void SetPenStyleSolid() override {}
-  void SetPenColour(TColor) override {}
-  void DrawBar(int, int, TColor, TColor) override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
+  void DrawBars(std::int32_t, std::int32_t) override {}
+  void DrawMarker(Channel, std::int32_t) override {}
 
  private:
   const std::uint8_t* data_;
@@ -87,8 +84,7 @@ void BM_MeasurementCycle(benchmark::State& run) {
   MeterState state;
   state.Baseline = 300;
   state.Table.Build();
-  const CycleSettings settings{
-      .PeakHold = false, .Acolor = 0x00FF00, .Bcolor = 0x00FF00, .decimalSeparator = '.'};
+  const CycleSettings settings{.PeakHold = false, .decimalSeparator = '.'};
   for (auto _ : run) {
     RunMeteringCycle(1, state, settings, world, world, world);
     benchmark::DoNotOptimize(state.BarL);

@@ -14,6 +14,7 @@
 #include "settings/password_digest.h"
 #include "settings/settings_store.h"
 
+namespace sonabar {
 namespace {
 
 namespace fs = std::filesystem;
@@ -160,3 +161,4 @@ void BM_SaveSettingsToFile(benchmark::State& state) {
 BENCHMARK(BM_SaveSettingsToFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace sonabar

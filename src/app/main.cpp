@@ -2,12 +2,14 @@
 
 #include <exception>
 
+#include "app/application_icon.h"
 #include "app/command_line.h"
 #include "app/meter_forms.h"
 #include "platform/registry/user_registry.h"
 #include "platform/vcl/command_line_text.h"
 #include "platform/vcl/tapplication.h"
-#include "settings/application_icon.h"
+
+using namespace sonabar;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/application_icon.h"
 #include "platform/vcl/tapplication.h"
 
 namespace sonabar {
@@ -17,7 +18,9 @@ void CreateMeterForms(MeterForms& forms, RegistryBackend& registry, DisplayChoic
           SettingsDialogParts{.settings = meter->Settings,
                               .registry = registry,
                               .setScaleLabels = [meter] { meter->Face.SetScaleLabels(); },
-                              .liveBoxes = &forms.boxes});
+                              .liveBoxes = &forms.boxes,
+                              .meterCaption = kMeterCaption,
+                              .iconPath = kApplicationIconPath});
     }
     return forms.Form2;
   };

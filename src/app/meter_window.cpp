@@ -29,7 +29,7 @@ struct DeviceFailureAlreadyShown {};
 TForm1::TForm1(MeterWindowParts parts)
     : Face(*this, State,
            FaceSettings{Settings.amber, Settings.OnTop, Settings.dbScale, Settings.cal,
-                        Settings.decay},
+                        Settings.decay, Settings.Acolor, Settings.Bcolor},
            parts.storedTextsToBoxes, vcl::DecimalSeparator()),
       parts_(std::move(parts)) {
   cycleDisplay_ = parts_.display.Given() != nullptr ? parts_.display.Given() : &Face;
@@ -108,8 +108,7 @@ void TForm1::MMWimData(vcl::TMessage& Message) {
     StallTimer.SetEnabled(true);
   }
   Face.ShowInputResumed();
-  const CycleSettings cycleSettings{Settings.PeakHold, Settings.Acolor, Settings.Bcolor,
-                                    vcl::DecimalSeparator()};
+  const CycleSettings cycleSettings{Settings.PeakHold, vcl::DecimalSeparator()};
   try {
     RunMeteringCycle(Message.LParam, State, cycleSettings, cycleBuffers_, parts_.boxes,
                      *cycleDisplay_);
@@ -120,7 +119,7 @@ void TForm1::MMWimData(vcl::TMessage& Message) {
 
 void TForm1::StallTimerTimer(vcl::TObject*) {
   StallTimer.SetEnabled(false);
-  Face.ShowInputStalled(Settings.Acolor & kDimMask, Settings.Bcolor & kDimMask);
+  Face.ShowInputStalled();
 }
 
 HWND TForm1::CaptureWindow() { return Handle(); }

@@ -19,13 +19,10 @@ class ReadingsTrace final : public CycleDisplay {
   void ShowReadings(double left, double right) override;
   void LampOn() override { inner_.LampOn(); }
   void LampOff() override { inner_.LampOff(); }
-  void SetPenStyleSolid() override { inner_.SetPenStyleSolid(); }
-  void SetPenColour(TColor colour) override { inner_.SetPenColour(colour); }
-  void DrawBar(int height, int x, TColor colour, TColor dim) override {
-    inner_.DrawBar(height, x, colour, dim);
+  void DrawBars(std::int32_t left, std::int32_t right) override { inner_.DrawBars(left, right); }
+  void DrawMarker(Channel channel, std::int32_t height) override {
+    inner_.DrawMarker(channel, height);
   }
-  void MoveTo(int x, int y) override { inner_.MoveTo(x, y); }
-  void LineTo(int x, int y) override { inner_.LineTo(x, y); }
 
  private:
   CycleDisplay& inner_;

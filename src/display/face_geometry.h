@@ -26,16 +26,23 @@ inline constexpr int kRightTickX = 72;
 inline constexpr int kMajorTickLength = 6;
 inline constexpr int kMinorTickIndent = 2;
 
-// Each bar column is 20 pixels wide and reaches from height 0 to 256.
+// Each bar column is 20 pixels wide and reaches from height 0 to 256; a peak-hold marker line
+// covers exactly its columns.
+inline constexpr int kLeftBarX = 44;
+inline constexpr int kRightBarX = 84;
 inline constexpr int kBarWidth = 20;
 inline constexpr int kBarTop = 256;
 inline constexpr int kRedZoneStart = 219;
 inline constexpr int kAmberZoneStart = 146;
 
+// ANDed with a bar's colour, gives the colour of its unlit green zone.
+inline constexpr vcl::TColor kDimMask = 0x292929;
 inline constexpr vcl::TColor kYellowLit = 0x02D8FD;
 inline constexpr vcl::TColor kYellowUnlit = 0x002929;
 inline constexpr vcl::TColor kRedLit = vcl::clRed;
 inline constexpr vcl::TColor kRedUnlit = 0x000029;
+
+inline constexpr vcl::TColor kMarkerColour = 0x3EFFFF;
 
 inline constexpr vcl::TColor kLampOn = vcl::clRed;
 inline constexpr vcl::TColor kLampOff = 0x000029;

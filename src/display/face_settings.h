@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/vcl/vcl_types.h"
+
 namespace sonabar {
 
 struct FaceSettings {
@@ -13,6 +15,8 @@ struct FaceSettings {
   const bool& dbScale;  // dB marks, or the marks 1 to 7
   const std::string& cal;
   const std::string& decay;
+  const vcl::TColor& Acolor;  // the left bar
+  const vcl::TColor& Bcolor;  // the right bar
 };
 
 // Puts the stored calibration and decay texts into the settings dialog's two boxes, which the

@@ -42,7 +42,7 @@ class MeterDisplay final : public CycleDisplay {
   // input") and both bars go dark, dimmed with the given colours, so a stalled input does
   // not pass for a steady level. InputResumed puts the readouts back as they were, before
   // the next buffer is drawn over them.
-  void ShowInputStalled(TColor leftDim, TColor rightDim);
+  void ShowInputStalled();
   void ShowInputResumed();
   bool InputStalled() const { return stalled_.has_value(); }
 
@@ -51,11 +51,12 @@ class MeterDisplay final : public CycleDisplay {
   void ShowReadings(double left, double right) override;
   void LampOn() override;
   void LampOff() override;
-  void SetPenStyleSolid() override;
-  void SetPenColour(TColor colour) override;
-  void DrawBar(int height, int x, TColor colour, TColor dim) override;
-  void MoveTo(int x, int y) override;
-  void LineTo(int x, int y) override;
+  void DrawBars(std::int32_t left, std::int32_t right) override;
+  void DrawMarker(Channel channel, std::int32_t height) override;
+
+  // One bar column at `x`: each zone lit up to `height` (green in `colour`, dimmed to `dim`
+  // above it) and unlit above, so the previous bar and marker need no erasing.
+  void DrawBar(int height, int x, vcl::TColor colour, vcl::TColor dim);
 
  private:
   vcl::TForm& form_;

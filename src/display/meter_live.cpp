@@ -4,7 +4,6 @@
 
 #include "display/face_geometry.h"
 #include "display/meter_display.h"
-#include "metering/meter_constants.h"
 #include "metering/number_text.h"
 #include "platform/vcl/accessibility.h"
 
@@ -55,15 +54,26 @@ void MeterDisplay::LampOff() {
   vcl::SetAccessibleValue(over, "No overload");
 }
 
-void MeterDisplay::SetPenStyleSolid() { form_.Canvas()->Pen()->SetStyle(vcl::psSolid); }
+void MeterDisplay::DrawBars(std::int32_t left, std::int32_t right) {
+  vcl::TPen& pen = *form_.Canvas()->Pen();
+  pen.SetStyle(vcl::psSolid);
+  DrawBar(left, kLeftBarX, settings_.Acolor, settings_.Acolor & kDimMask);
+  DrawBar(right, kRightBarX, settings_.Bcolor, settings_.Bcolor & kDimMask);
+  // The pen is left as the markers draw, as the canvas has always been after a buffer.
+  pen.SetColor(kMarkerColour);
+}
 
-void MeterDisplay::SetPenColour(TColor colour) { form_.Canvas()->Pen()->SetColor(colour); }
+void MeterDisplay::DrawMarker(Channel channel, std::int32_t height) {
+  vcl::TCanvas& canvas = *form_.Canvas();
+  canvas.Pen()->SetStyle(vcl::psSolid);
+  canvas.Pen()->SetColor(kMarkerColour);
+  const int x = channel == Channel::kLeft ? kLeftBarX : kRightBarX;
+  const int y = state_.Baseline - height;
+  canvas.MoveTo(x, y);
+  canvas.LineTo(x + kBarWidth, y);
+}
 
-void MeterDisplay::MoveTo(int x, int y) { form_.Canvas()->MoveTo(x, y); }
-
-void MeterDisplay::LineTo(int x, int y) { form_.Canvas()->LineTo(x, y); }
-
-void MeterDisplay::DrawBar(int height, int x, TColor colour, TColor dim) {
+void MeterDisplay::DrawBar(int height, int x, vcl::TColor colour, vcl::TColor dim) {
   const int yellowStart = settings_.amber ? kAmberZoneStart : kRedZoneStart;
   // The cycle keeps bars within 1 to 255; a height outside the column would paint the face.
   const int h = std::clamp(height, 0, kBarTop);
@@ -71,7 +81,7 @@ void MeterDisplay::DrawBar(int height, int x, TColor colour, TColor dim) {
   const int base = form_.Height() - kBaselineOffset;
   vcl::TCanvas& canvas = *form_.Canvas();
   // The band from height a up to height b; empty when they are equal.
-  const auto band = [&](int a, int b, TColor fill) {
+  const auto band = [&](int a, int b, vcl::TColor fill) {
     canvas.Brush()->SetColor(fill);
     canvas.FillRect(vcl::Rect(x, base - b, x + kBarWidth, base - a));
   };
@@ -95,7 +105,7 @@ void MeterDisplay::DrawBar(int height, int x, TColor colour, TColor dim) {
   }
 }
 
-void MeterDisplay::ShowInputStalled(TColor leftDim, TColor rightDim) {
+void MeterDisplay::ShowInputStalled() {
   if (stalled_) return;
   shownLevels_.reset();
   stalled_ = ReadoutsShown{ReadingL.Caption(), ReadingR.Caption(), vcl::AccessibleValue(ReadingL),
@@ -104,6 +114,8 @@ void MeterDisplay::ShowInputStalled(TColor leftDim, TColor rightDim) {
     readout->SetCaption(kStalledReadout);
     vcl::SetAccessibleValue(*readout, "no input");
   }
+  const vcl::TColor leftDim = settings_.Acolor & kDimMask;
+  const vcl::TColor rightDim = settings_.Bcolor & kDimMask;
   DrawBar(0, kLeftBarX, leftDim, leftDim);
   DrawBar(0, kRightBarX, rightDim, rightDim);
 }

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "metering/meter_constants.h"
-
 namespace sonabar {
 
 // The wave-input buffer that came back with MM_WIM_DATA, and the device's queue.
@@ -42,7 +40,11 @@ class CycleBoxes {
   virtual void MarkDecayBox(bool convertible) = 0;
 };
 
-// The meter window's live drawing: readouts, lamp, bars and the marker lines on its canvas.
+// The two channels, as the display draws them side by side.
+enum class Channel { kLeft, kRight };
+
+// The meter window's live drawing: readouts, lamp, bars and the peak-hold markers. Where each
+// sits and in which colour is the display's to know; the cycle only says what to show.
 class CycleDisplay {
  public:
   virtual ~CycleDisplay() = default;
@@ -53,18 +55,15 @@ class CycleDisplay {
   virtual void ShowReadings(double left, double right) = 0;
   virtual void LampOn() = 0;
   virtual void LampOff() = 0;
-  virtual void SetPenStyleSolid() = 0;
-  virtual void SetPenColour(TColor colour) = 0;
-  virtual void DrawBar(int height, int x, TColor colour, TColor dim) = 0;
-  virtual void MoveTo(int x, int y) = 0;
-  virtual void LineTo(int x, int y) = 0;
+  // Both bars at their heights above the baseline (1 to 255), each column repainted whole.
+  virtual void DrawBars(std::int32_t left, std::int32_t right) = 0;
+  // The channel's peak-hold marker line at `height` above the baseline, over its bar.
+  virtual void DrawMarker(Channel channel, std::int32_t height) = 0;
 };
 
 // Settings the cycle reads afresh on every buffer.
 struct CycleSettings {
   bool PeakHold = false;
-  TColor Acolor = 0;  // left bar
-  TColor Bcolor = 0;  // right bar
   char decimalSeparator = '.';
 };
 

@@ -1,14 +1,11 @@
-// The meter's own fixed numbers: buffer geometry, thresholds, hold times and the two colours the
-// cycle itself hands to the drawing.
+// The meter's own fixed numbers: buffer geometry, thresholds, hold times and the fallbacks of
+// the two boxes the cycle reads.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 namespace sonabar {
-
-// A colour as the forms library stores it: 0x00BBGGRR, red in the low byte.
-using TColor = std::uint32_t;
 
 inline constexpr int kFramesPerBuffer = 1100;
 inline constexpr std::size_t kBytesPerFrame = 4;  // left then right, 16-bit little-endian each
@@ -25,14 +22,5 @@ inline constexpr std::int32_t kMaxBar = 255;
 
 inline constexpr double kCalibrationFallbackDb = 0.0;
 inline constexpr std::int32_t kDecayFallback = 2;
-
-// Left edges of the two bar columns; a marker line covers the bar's 20 columns.
-inline constexpr int kLeftBarX = 44;
-inline constexpr int kRightBarX = 84;
-inline constexpr int kMarkerLength = 20;
-
-// ANDed with a bar colour, gives the colour of the unlit green zone.
-inline constexpr TColor kDimMask = 0x292929;
-inline constexpr TColor kMarkerPenColour = 0x3EFFFF;
 
 }  // namespace sonabar

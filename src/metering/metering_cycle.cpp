@@ -25,22 +25,11 @@ std::int32_t ReadDecay(CycleBoxes& boxes) {
   return decay.value_or(kDecayFallback);
 }
 
-void DrawBars(const MeterState& state, const CycleSettings& settings, CycleDisplay& display) {
-  display.SetPenStyleSolid();
-  display.DrawBar(state.BarL, kLeftBarX, settings.Acolor, settings.Acolor & kDimMask);
-  display.DrawBar(state.BarR, kRightBarX, settings.Bcolor, settings.Bcolor & kDimMask);
-  display.SetPenColour(kMarkerPenColour);
-}
-
-void HoldPeak(std::int32_t bar, std::int32_t& held, std::int32_t& hold, int x,
+void HoldPeak(std::int32_t bar, std::int32_t& held, std::int32_t& hold, Channel channel,
               const MeterState& state, const CycleSettings& settings, CycleDisplay& display) {
   const PeakHoldStep step = AdvancePeakHold(bar, settings.PeakHold, held, hold);
   if (step.newPeak) display.ShowReadings(state.LevelL, state.LevelR);
-  if (step.drawMarker) {
-    const int y = state.Baseline - step.markerHeight;
-    display.MoveTo(x, y);
-    display.LineTo(x + kMarkerLength, y);
-  }
+  if (step.drawMarker) display.DrawMarker(channel, step.markerHeight);
 }
 
 }  // namespace
@@ -88,9 +77,9 @@ void RunMeteringCycle(std::intptr_t header, MeterState& state, const CycleSettin
       state.BarL = MoveBar(state.BarL, targetL, state.DecayRate);
       state.BarR = MoveBar(state.BarR, targetR, state.DecayRate);
 
-      DrawBars(state, settings, display);
-      HoldPeak(state.BarL, state.HeldL, state.HoldL, kLeftBarX, state, settings, display);
-      HoldPeak(state.BarR, state.HeldR, state.HoldR, kRightBarX, state, settings, display);
+      display.DrawBars(state.BarL, state.BarR);
+      HoldPeak(state.BarL, state.HeldL, state.HoldL, Channel::kLeft, state, settings, display);
+      HoldPeak(state.BarR, state.HeldR, state.HoldR, Channel::kRight, state, settings, display);
     } catch (...) {
       failure = std::current_exception();
     }

@@ -20,9 +20,8 @@ namespace sonabar {
 //   9 bar targets from the scale table
 //  10 boxes.DecayText(), MarkDecayBox(ok); DecayRate falls back to 2
 //  11 move both bars
-//  12 SetPenStyleSolid(), DrawBar(BarL, 44, Acolor, Acolor & 0x292929),
-//     DrawBar(BarR, 84, Bcolor, Bcolor & 0x292929), SetPenColour(0x3EFFFF)
-//  13 left peak hold: ShowReadings on a new held peak, then MoveTo/LineTo of its marker
+//  12 display.DrawBars(BarL, BarR)
+//  13 left peak hold: ShowReadings on a new held peak, then DrawMarker(kLeft, its height)
 //  14 the same for the right channel
 //  15 buffers.QueueBuffer() unless buffers.Closing()
 //  16 buffers.EndCapture()

@@ -6,6 +6,8 @@
 #include "settings/meter_settings.h"
 #include "settings/settings_dialog.h"
 
+namespace sonabar {
+
 namespace {
 
 vcl::TColor MarkFor(bool convertible) { return convertible ? vcl::clWindow : vcl::clRed; }
@@ -36,3 +38,5 @@ std::string DialogCycleBoxes::DecayText() {
 void DialogCycleBoxes::MarkDecayBox(bool convertible) {
   if (dialog_ != nullptr) dialog_->Edit2.SetColor(MarkFor(convertible));
 }
+
+}  // namespace sonabar

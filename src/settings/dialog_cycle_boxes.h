@@ -8,6 +8,8 @@
 
 #include "metering/cycle_interfaces.h"
 
+namespace sonabar {
+
 class TForm2;
 struct MeterSettings;
 
@@ -35,3 +37,5 @@ class DialogCycleBoxes final : public sonabar::CycleBoxes {
   TForm2* dialog_ = nullptr;
   const MeterSettings* stored_ = nullptr;
 };
+
+}  // namespace sonabar

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace sonabar {
+
 // The values before anything is loaded; a key that cannot be opened leaves them so (the
 // empty texts then become " 0" and "2" at the end of the load).
 struct MeterSettings {
@@ -30,3 +32,5 @@ struct MeterSettings {
 
   friend bool operator==(const MeterSettings&, const MeterSettings&) = default;
 };
+
+}  // namespace sonabar

@@ -8,6 +8,8 @@
 
 #include "platform/crypto/crypto.h"
 
+namespace sonabar {
+
 namespace {
 
 constexpr std::string_view kScheme = "$pbkdf2-sha256$";
@@ -77,3 +79,5 @@ bool PasswordMatches(const MeterSettings& settings, const std::string& typed) {
   // No password (empty) or a clear one from an earlier store.
   return ConstantTimeEquals(BytesOf(stored), BytesOf(typed));
 }
+
+}  // namespace sonabar

@@ -19,6 +19,8 @@
 
 #include "settings/meter_settings.h"
 
+namespace sonabar {
+
 inline constexpr unsigned kPasswordDigestIterations = 600000;
 
 // The digest form of `password`, with a fresh random salt. Raises std::runtime_error when
@@ -32,3 +34,5 @@ bool IsPasswordDigest(const std::string& stored);
 // the digest form, when its digest with the stored salt and count is the stored hash; a
 // clear value when it is the same text byte for byte. Case and spaces count.
 bool PasswordMatches(const MeterSettings& settings, const std::string& typed);
+
+}  // namespace sonabar

@@ -8,16 +8,16 @@
 #include "platform/vcl/decimal_separator.h"
 #include "platform/vcl/tapplication.h"
 #include "platform/winuser/winuser.h"
-#include "settings/application_icon.h"
 #include "settings/dialog_cycle_boxes.h"
 #include "settings/password_digest.h"
 #include "settings/settings_store.h"
+
+namespace sonabar {
 
 namespace {
 
 using vcl::TFont;
 
-constexpr const char* kMeterCaption = " Sonabar";
 constexpr const char* kVersionLine = "Sonabar Version 1.0";
 constexpr char kPasswordMask = '*';
 
@@ -84,7 +84,7 @@ void TForm2::LayOut() {
   Panel1.SetColor(vcl::clMenu);
   Image1.SetBounds(24, 25, 41, 40);
   // Built into the program, so a missing picture is a build fault and not the user's.
-  Image1.LoadFromFile(kApplicationIconPath);
+  Image1.LoadFromFile(parts_.iconPath);
   PlaceLabel(Label1, 111, 13, 57, 19, kVersionLine);
   UseFont(*Label1.Font(), "Arial", 16, vcl::fsBold);
   PlaceLabel(Label2, 109, 36, 97, 16, "Peak programme meter");
@@ -233,7 +233,7 @@ bool TForm2::ConfirmSettings() {
 }
 
 void TForm2::ApplyStayOnTop() {
-  const HWND meter = FindWindowA(nullptr, kMeterCaption);
+  const HWND meter = FindWindowA(nullptr, parts_.meterCaption.c_str());
   if (meter == nullptr) return;
   SetWindowPos(meter, parts_.settings.OnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE);
@@ -273,3 +273,5 @@ void TForm2::LockSetClick(vcl::TObject*) {
   Label15.SetVisible(false);
   Panel2.SetEnabled(true);
 }
+
+}  // namespace sonabar

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/registry/registry_backend.h"
 #include "platform/vcl/tbutton.h"
@@ -18,6 +19,8 @@
 #include "platform/vcl/tradiobutton.h"
 #include "settings/meter_settings.h"
 
+namespace sonabar {
+
 class DialogCycleBoxes;
 
 // What the dialog works with besides its own controls.
@@ -30,6 +33,10 @@ struct SettingsDialogParts {
   // When given, the metering cycle reads this dialog's boxes through it while the dialog
   // exists.
   DialogCycleBoxes* liveBoxes = nullptr;
+  // The meter window's caption, by which the dialog finds it to re-apply its stacking.
+  std::string meterCaption;
+  // The program's icon, which the dialog shows beside its name and version.
+  std::string iconPath;
 };
 
 class TForm2 : public vcl::TForm {
@@ -100,3 +107,5 @@ class TForm2 : public vcl::TForm {
 
   SettingsDialogParts parts_;
 };
+
+}  // namespace sonabar

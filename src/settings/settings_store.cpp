@@ -5,6 +5,8 @@
 #include "platform/registry/registry.h"
 #include "settings/password_digest.h"
 
+namespace sonabar {
+
 namespace {
 
 // A value that is missing (as on a first start) or cannot be read takes its fallback. A
@@ -130,3 +132,5 @@ void SavePosition(const MeterSettings& settings, RegistryBackend& registry, int 
   reg.WriteBool("showMS", settings.showMS);
   reg.EndUpdate();
 }
+
+}  // namespace sonabar

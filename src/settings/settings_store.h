@@ -9,6 +9,8 @@
 #include "platform/registry/registry_backend.h"
 #include "settings/meter_settings.h"
 
+namespace sonabar {
+
 inline constexpr const char* kSettingsKey = "Software\\Halvane\\Sonabar\\";
 
 // Resets `settings` to its initial values, then reads the seventeen values; each one that is
@@ -32,3 +34,5 @@ void SaveSettings(MeterSettings& settings, RegistryBackend& registry, bool lockS
 // Writes "left" and "top" from the window's current edges, then "showMS", as one update.
 // Raises as SaveSettings does.
 void SavePosition(const MeterSettings& settings, RegistryBackend& registry, int left, int top);
+
+}  // namespace sonabar

@@ -59,11 +59,11 @@ class RecordingDisplay final : public CycleDisplay {
   }
   void LampOn() override {}
   void LampOff() override {}
-  void SetPenStyleSolid() override {}
-  void SetPenColour(TColor) override {}
-  void DrawBar(int height, int, TColor, TColor) override { bars.push_back(height); }
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
+  void DrawBars(std::int32_t left, std::int32_t right) override {
+    bars.push_back(left);
+    bars.push_back(right);
+  }
+  void DrawMarker(Channel, std::int32_t) override {}
 
   struct Pair {
     double left, right;

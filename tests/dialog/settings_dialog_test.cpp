@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/application_icon.h"
 #include "metering/metering_cycle.h"
 #include "platform/vcl/decimal_separator.h"
 #include "platform/vcl/tform.h"
-#include "settings/application_icon.h"
 #include "settings/dialog_cycle_boxes.h"
 #include "settings/password_digest.h"
 #include "settings/settings_dialog.h"
@@ -26,6 +26,7 @@
 #include "support/registry/memory_registry_backend.h"
 #include "vcl_fixture.h"
 
+namespace sonabar {
 namespace {
 
 using vcl_test::Click;
@@ -41,7 +42,8 @@ constexpr int kMeterPressY = 100;
 // the stacking that the dialog's SetWindowPos asks of it.
 class StandInMeter : public vcl::TForm {
  public:
-  StandInMeter() { SetCaption(" Sonabar"); }
+  static constexpr const char* kCaption = " Sonabar";
+  StandInMeter() { SetCaption(kCaption); }
   void SetStayOnTop(bool onTop) override {
     stackings.push_back(onTop);
     vcl::TForm::SetStayOnTop(onTop);
@@ -74,11 +76,8 @@ class SilentDisplay : public sonabar::CycleDisplay {
   void ShowReadings(double, double) override {}
   void LampOn() override {}
   void LampOff() override {}
-  void SetPenStyleSolid() override {}
-  void SetPenColour(sonabar::TColor) override {}
-  void DrawBar(int, int, sonabar::TColor, sonabar::TColor) override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
+  void DrawBars(std::int32_t, std::int32_t) override {}
+  void DrawMarker(sonabar::Channel, std::int32_t) override {}
 };
 
 std::optional<RegistryValue> Stored(MemoryRegistryBackend& registry, const std::string& name) {
@@ -111,7 +110,8 @@ class SettingsDialogTest : public VclTest {
     settings_ = MeterSettings{};
     LoadSettings(settings_, registry_);
     dialog_ = std::make_unique<TForm2>(SettingsDialogParts{
-        settings_, registry_, [this] { relabelled_.push_back(settings_.dbScale); }, &boxes_});
+        settings_, registry_, [this] { relabelled_.push_back(settings_.dbScale); }, &boxes_,
+        StandInMeter::kCaption, kApplicationIconPath});
   }
 
   // A right click on the meter opens the dialog; `whileOpen` acts in it and must end it.
@@ -174,9 +174,7 @@ class SettingsDialogTest : public VclTest {
   }
 
   void RunBuffer() {
-    sonabar::CycleSettings cycleSettings;
-    cycleSettings.Acolor = settings_.Acolor;
-    cycleSettings.Bcolor = settings_.Bcolor;
+    const sonabar::CycleSettings cycleSettings;
     sonabar::RunMeteringCycle(0, state_, cycleSettings, buffers_, boxes_, display_);
   }
 
@@ -371,14 +369,14 @@ TEST_F(SettingsDialogTest, OkCopiesRelabelsSavesAndAppliesTheStacking) {
 
 TEST_F(SettingsDialogTest, RelabellingComesBeforeTheSave) {
   Start();
-  dialog_ =
-      std::make_unique<TForm2>(SettingsDialogParts{settings_, registry_,
-                                                   [this] {
-                                                     EXPECT_TRUE(settings_.dbScale);
-                                                     EXPECT_TRUE(registry_.WrittenNames().empty());
-                                                     relabelled_.push_back(true);
-                                                   },
-                                                   &boxes_});
+  dialog_ = std::make_unique<TForm2>(
+      SettingsDialogParts{settings_, registry_,
+                          [this] {
+                            EXPECT_TRUE(settings_.dbScale);
+                            EXPECT_TRUE(registry_.WrittenNames().empty());
+                            relabelled_.push_back(true);
+                          },
+                          &boxes_, StandInMeter::kCaption, kApplicationIconPath});
   Open([&] {
     ClickMark(dialog_->RadioButton2);
     PressOk();
@@ -638,3 +636,4 @@ TEST_F(SettingsDialogTest, AFailedSaveShowsTheErrorAndStopsTheRestOfOk) {
 }
 
 }  // namespace
+}  // namespace sonabar

@@ -16,6 +16,8 @@
 
 namespace sonabar::display_test {
 
+using vcl::TColor;
+
 // A TColor as the driver reads pixels: 0xRRGGBB.
 constexpr std::uint32_t Rgb(TColor colour) {
   return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
@@ -33,7 +35,7 @@ class DisplayTest : public ::testing::Test {
     form_->SetColor(vcl::clGray);
     form_->SetCaption(kMeterCaption);
     display_ = std::make_unique<MeterDisplay>(
-        *form_, state_, FaceSettings{amber_, onTop_, dbScale_, cal_, decay_},
+        *form_, state_, FaceSettings{amber_, onTop_, dbScale_, cal_, decay_, acolor_, bcolor_},
         [this](const std::string& cal, const std::string& decay) {
           boxCal_ = cal;
           boxDecay_ = decay;
@@ -78,6 +80,8 @@ class DisplayTest : public ::testing::Test {
   bool dbScale_ = true;
   std::string cal_ = "-18";
   std::string decay_ = "3";
+  vcl::TColor acolor_ = 0x40FF00;
+  vcl::TColor bcolor_ = 0x40FF00;
   std::string boxCal_ = " 0";
   std::string boxDecay_ = " 2";
   int boxWrites_ = 0;

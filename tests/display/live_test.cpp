@@ -8,6 +8,7 @@
 #include <string>
 
 #include "display_fixture.h"
+#include "metering/meter_constants.h"
 #include "metering/metering_cycle.h"
 
 namespace sonabar::display_test {
@@ -99,15 +100,10 @@ TEST_F(LiveTest, ZoneEdgesAsDescribed) {
 TEST_F(LiveTest, MarkerCoversExactlyTheBarsColumnsAndARepaintBlacksOutTheBars) {
   ShowAndSettle();
   const int b = Baseline();
-  // As the cycle draws: solid pen, both bars, the marker pen, then the marker lines.
-  Display().SetPenStyleSolid();
-  Display().DrawBar(120, 44, kBarColour, kDim);
-  Display().DrawBar(80, 84, kBarColour, kDim);
-  Display().SetPenColour(kMarker);
-  Display().MoveTo(44, b - 150);
-  Display().LineTo(64, b - 150);
-  Display().MoveTo(84, b - 150);
-  Display().LineTo(104, b - 150);
+  // As the cycle draws: both bars, then the marker lines.
+  Display().DrawBars(120, 80);
+  Display().DrawMarker(Channel::kLeft, 150);
+  Display().DrawMarker(Channel::kRight, 150);
 
   for (const int x : {44, 63, 84, 103}) EXPECT_EQ(Pixel(x, b - 150), Rgb(kMarker)) << x;
   for (const int x : {43, 64, 83, 104}) EXPECT_EQ(Pixel(x, b - 150), kBlack) << x;
@@ -250,7 +246,7 @@ TEST_F(LiveTest, WithPeakHoldTheLampAndMarkerStayUntilAClick) {
   const int b = Baseline();
   ChosenBuffers buffers;
   StoredBoxes boxes;
-  const CycleSettings settings{true, kBarColour, kBarColour, '.'};
+  const CycleSettings settings{true, '.'};
   const auto cycle = [&](std::int16_t left, std::int16_t right) {
     buffers.Fill(left, right);
     RunMeteringCycle(0, state_, settings, buffers, boxes, Display());

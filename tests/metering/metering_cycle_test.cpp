@@ -70,17 +70,12 @@ class RecordingWorld final : public CycleBuffers, public CycleBoxes, public Cycl
   }
   void LampOn() override { Log("LampOn"); }
   void LampOff() override { Log("LampOff"); }
-  void SetPenStyleSolid() override { Log("SetPenStyleSolid"); }
-  void SetPenColour(TColor colour) override { Log("SetPenColour(" + Hex(colour) + ")"); }
-  void DrawBar(int height, int x, TColor colour, TColor dim) override {
-    Log("DrawBar(" + std::to_string(height) + ", " + std::to_string(x) + ", " + Hex(colour) + ", " +
-        Hex(dim) + ")");
+  void DrawBars(std::int32_t left, std::int32_t right) override {
+    Log("DrawBars(" + std::to_string(left) + ", " + std::to_string(right) + ")");
   }
-  void MoveTo(int x, int y) override {
-    Log("MoveTo(" + std::to_string(x) + ", " + std::to_string(y) + ")");
-  }
-  void LineTo(int x, int y) override {
-    Log("LineTo(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+  void DrawMarker(Channel channel, std::int32_t height) override {
+    Log(std::string("DrawMarker(") + (channel == Channel::kLeft ? "L" : "R") + ", " +
+        std::to_string(height) + ")");
   }
 
  private:
@@ -91,11 +86,6 @@ class RecordingWorld final : public CycleBuffers, public CycleBoxes, public Cycl
   static std::string Number(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-  }
-  static std::string Hex(TColor colour) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", colour);
     return text;
   }
 };
@@ -118,8 +108,7 @@ class MeteringCycleTest : public ::testing::Test {
   }
 
   MeterState state;
-  CycleSettings settings{
-      .PeakHold = false, .Acolor = 0x00FF00, .Bcolor = 0xFF8000, .decimalSeparator = '.'};
+  CycleSettings settings{.PeakHold = false, .decimalSeparator = '.'};
   RecordingWorld world;
 };
 
@@ -137,16 +126,11 @@ TEST_F(MeteringCycleTest, OrdinaryBufferRunsEveryStepInOrder) {
       "LampOff",
       "DecayText",
       "DecayBox(clWindow)",
-      "SetPenStyleSolid",
-      "DrawBar(143, 44, 0x00FF00, 0x002900)",
-      "DrawBar(196, 84, 0xFF8000, 0x290000)",
-      "SetPenColour(0x3EFFFF)",
+      "DrawBars(143, 196)",
       "ShowReadings(-12.31, -6.29)",  // new left peak
-      "MoveTo(44, 157)",
-      "LineTo(64, 157)",
+      "DrawMarker(L, 143)",
       "ShowReadings(-12.31, -6.29)",  // new right peak
-      "MoveTo(84, 104)",
-      "LineTo(104, 104)",
+      "DrawMarker(R, 196)",
       "Closing",
       "QueueBuffer",
       "EndCapture",
@@ -177,14 +161,9 @@ TEST_F(MeteringCycleTest, DrainBufferWithHoldDownAndBadBoxesIsMeasuredButNotRepl
       "HoldDown",  // down: no readouts; PeakHold: no lamp change
       "DecayText",
       "DecayBox(clRed)",
-      "SetPenStyleSolid",
-      "DrawBar(48, 44, 0x00FF00, 0x002900)",
-      "DrawBar(58, 84, 0xFF8000, 0x290000)",
-      "SetPenColour(0x3EFFFF)",
-      "MoveTo(44, 200)",
-      "LineTo(64, 200)",
-      "MoveTo(84, 180)",
-      "LineTo(104, 180)",
+      "DrawBars(48, 58)",
+      "DrawMarker(L, 100)",
+      "DrawMarker(R, 120)",
       "Closing",
       "EndCapture",
   };
@@ -220,7 +199,7 @@ TEST_F(MeteringCycleTest, LoudBufferThenSilenceWithoutPeakHold) {
     ASSERT_EQ(state.BarL, std::max(255 - 2 * cycle, 1));
     // The marker stays at full height for 75 cycles, then restarts at the falling bar.
     const std::int32_t markerHeight = cycle < 75 ? 255 : (cycle == 75 ? state.BarL : 105);
-    const std::string markerAt = "MoveTo(44, " + std::to_string(300 - markerHeight) + ")";
+    const std::string markerAt = "DrawMarker(L, " + std::to_string(markerHeight) + ")";
     ASSERT_EQ(Count(log, markerAt), 1);
   }
 }
@@ -233,13 +212,13 @@ TEST_F(MeteringCycleTest, LoudBufferThenSilenceWithPeakHoldHoldsUntilReset) {
   for (int cycle = 1; cycle <= 200; ++cycle) {
     const std::vector<std::string> log = Run();
     ASSERT_EQ(Count(log, "Lamp"), 0) << cycle;
-    ASSERT_EQ(Count(log, "MoveTo(44, 45)"), 1) << cycle;
+    ASSERT_EQ(Count(log, "DrawMarker(L, 255)"), 1) << cycle;
   }
   state.HoldL = 1;  // the reset click
-  EXPECT_EQ(Count(Run(), "MoveTo(44, 45)"), 1);
+  EXPECT_EQ(Count(Run(), "DrawMarker(L, 255)"), 1);
   const std::vector<std::string> log = Run();
-  EXPECT_EQ(Count(log, "MoveTo(44, 299)"), 1);  // restarted at the bar, now 1
-  EXPECT_EQ(Count(log, "ShowReadings"), 2);     // step 7 and the new left peak
+  EXPECT_EQ(Count(log, "DrawMarker(L, 1)"), 1);  // restarted at the bar, now 1
+  EXPECT_EQ(Count(log, "ShowReadings"), 2);      // step 7 and the new left peak
 }
 
 TEST_F(MeteringCycleTest, HoldDownStillShowsNewPeaks) {
@@ -288,7 +267,7 @@ TEST_F(MeteringCycleTest, ExtremeBoxTextsKeepTheCycleSound) {
 }
 
 TEST_F(MeteringCycleTest, AThrowingBoxOrDisplayStillReleasesAndRequeues) {
-  const char* const throwers[] = {"CalibrationText", "ShowReadings", "DrawBar", "LineTo(104"};
+  const char* const throwers[] = {"CalibrationText", "ShowReadings", "DrawBars", "DrawMarker(R"};
   world.buffer = PcmBuffer(1000, 1000);
   for (const char* thrower : throwers) {
     SCOPED_TRACE(thrower);

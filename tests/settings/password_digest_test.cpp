@@ -9,6 +9,7 @@
 
 #include "platform/crypto/crypto.h"
 
+namespace sonabar {
 namespace {
 
 std::vector<std::uint8_t> Hex(const std::string& hex) {
@@ -141,3 +142,4 @@ TEST(PasswordDigestTest, AnythingNotQuiteADigestIsAClearPasswordComparedExactly)
 }
 
 }  // namespace
+}  // namespace sonabar

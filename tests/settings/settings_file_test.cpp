@@ -11,6 +11,7 @@
 #include "settings/password_digest.h"
 #include "settings/settings_store.h"
 
+namespace sonabar {
 namespace {
 
 TEST(SettingsFileTest, TheFileReadsAsAWindowsExportAndHoldsNoClearPassword) {
@@ -68,3 +69,4 @@ TEST(SettingsFileTest, TheFileReadsAsAWindowsExportAndHoldsNoClearPassword) {
 }
 
 }  // namespace
+}  // namespace sonabar

@@ -14,6 +14,7 @@
 #include "settings/password_digest.h"
 #include "settings/settings_store.h"
 
+namespace sonabar {
 namespace {
 
 const std::string kKey = "Software\\Halvane\\Sonabar";
@@ -114,3 +115,4 @@ TEST_F(SystemRegistrySettingsTest, ValuesWrittenByOtherProgramsReadByTheRules) {
 }
 
 }  // namespace
+}  // namespace sonabar

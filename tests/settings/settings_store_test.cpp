@@ -10,6 +10,7 @@
 #include "settings/password_digest.h"
 #include "support/registry/memory_registry_backend.h"
 
+namespace sonabar {
 namespace {
 
 const std::string kKey = "Software\\Halvane\\Sonabar";
@@ -291,3 +292,4 @@ TEST(SavePositionTest, WritesTheWindowEdgesAndShowMSOnly) {
 }
 
 }  // namespace
+}  // namespace sonabar

@@ -17,6 +17,8 @@
 #include "settings/password_digest.h"
 #include "settings/settings_store.h"
 
+using namespace sonabar;
+
 namespace {
 
 std::string FromHex(const std::string& hex) {

@@ -45,14 +45,13 @@ class CountingDisplay final : public CycleDisplay {
   void ShowReadings(double left, double right) override { inner_->ShowReadings(left, right); }
   void LampOn() override { inner_->LampOn(); }
   void LampOff() override { inner_->LampOff(); }
-  void SetPenStyleSolid() override { inner_->SetPenStyleSolid(); }
-  void SetPenColour(TColor colour) override { inner_->SetPenColour(colour); }
-  void DrawBar(int height, int x, TColor colour, TColor dim) override {
-    ++bars;
-    inner_->DrawBar(height, x, colour, dim);
+  void DrawBars(std::int32_t left, std::int32_t right) override {
+    bars += 2;
+    inner_->DrawBars(left, right);
   }
-  void MoveTo(int x, int y) override { inner_->MoveTo(x, y); }
-  void LineTo(int x, int y) override { inner_->LineTo(x, y); }
+  void DrawMarker(Channel channel, std::int32_t height) override {
+    inner_->DrawMarker(channel, height);
+  }
 
   std::size_t bars = 0;  // two a cycle, left and right
 

@@ -2,7 +2,11 @@
 // program so that it is found wherever the program runs from.
 #pragma once
 
+namespace sonabar {
+
 inline constexpr const char* kApplicationIconPath = ":/icons/sonabar.png";
 
 // Makes it the icon of every window of the program.
 void UseApplicationIcon();
+
+}  // namespace sonabar
