@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/vcl/tform.h"
 #include "platform/vcl/tobject.h"
@@ -77,13 +78,30 @@ class TApplication : public TObject {
 
  private:
   struct Impl;
+  // Backend: starts the window toolkit, once.
+  void StartToolkit();
   void AdoptForm(std::unique_ptr<TForm> form);
+  // Backend: the form has joined the application's forms (the first one as the main form),
+  // before its OnCreate runs.
+  void FormAdopted(TForm& form);
+  // Backend: handles messages until the application is terminated.
+  void RunMainLoop();
+  // Backend: wakes every message loop running now, so that it sees the end.
+  void WakeLoops();
   // Backend: runs `work` on its thread while the GUI thread handles all but the user's input.
   void RunAside(const std::function<void()>& work);
   // Backend: the form's close, asked for again from the loop.
   void AskToCloseLater(TForm& form);
   void Shutdown();
+  // Backend: lets the toolkit go, once the forms have gone.
+  void ReleaseToolkit();
 
+  std::string title_;
+  // Oldest first; destroyed newest first.
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* mainForm_ = nullptr;
+  bool initialized_ = false;
+  bool terminated_ = false;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/vcl/form_placement.h"
 #include "platform/vcl/tcanvas.h"
 #include "platform/vcl/tcontrol.h"
 #include "platform/vcl/tobject.h"
@@ -106,20 +108,62 @@ class TForm : public TWinControl, public WindowTarget {
   // The backend's window behind the form (Qt's widget, or the Win32 window).
   friend class FormWidget;
   friend class FormWindow;
+  friend class TApplication;
   struct Impl;
 
+  // Backend hooks: each makes its system's calls for a rule decided here.
+  void ApplyCaption();
+  void ApplyBorderStyle();
+  // The stacking as stayOnTop_ says.
+  void ApplyStayOnTop();
+  void ApplyClientSize(int width, int height);
+  // The outer window's top left corner to (left, top), in the screen's pixels.
+  void MoveOuterTo(int left, int top);
+  // For the placement's rules (form_placement.h): the screens' work areas (none where the
+  // window system keeps the placing of windows to itself), the window's frame as it stands,
+  // and whether another window with this form's caption, of this or another running copy
+  // of the program, has its client area's top left corner at `clientOrigin`.
+  std::vector<WorkArea> WorkAreas() const;
+  WindowFrame Frame() const;
+  bool OtherCopyAt(ScreenPoint clientOrigin) const;
+  // Centred on the screen, at its first showing (poScreenCenter).
+  void CentreOnScreen();
+  void ShowOnScreen();
+  void Minimize();
+  // Brings the window to the front and gives it the keyboard.
+  void BringToFront();
+  // The program's other windows stop taking input while the form is shown modally.
+  void BeginModalShow();
+  // Handles messages, posted ones included, until `done` holds or the application ends.
+  void RunMessagesUntil(const std::function<bool()>& done);
+  // Makes the loop of RunMessagesUntil look at its condition again.
+  void WakeModalLoop();
+  // Hides the form shown modally, and the other windows take input again.
+  void EndModalShow();
+
+  // The place the program asks for, brought onto the screens and apart from other copies.
+  void PlaceAt(int left, int top);
   void HandleActivation();
   // Escape leaves a form shown modally (the settings) as its close box does; a window shown
   // plainly (the meter) is not closed by a stray key. True when the key was taken.
   bool HandleEscape();
-  // Backend: between ShowModal's show and its return.
-  bool ShownModally() const;
   // OnCloseQuery, then OnClose; the close action, or caNone when the close was refused.
   TCloseAction RunCloseHandlers();
   void DispatchMessage(TMessage& message);
 
   // Kept alike by every backend.
   std::map<UINT, std::function<void(TMessage&)>> messageHandlers_;
+  std::string caption_;
+  TColor color_ = clBtnFace;
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  TFormStyle formStyle_ = fsNormal;
+  TPosition position_ = poDesigned;
+  bool stayOnTop_ = false;
+  // Given its first place, as Position says, at its first showing.
+  bool placed_ = false;
+  // Between ShowModal's show and its return.
+  bool modal_ = false;
+  TModalResult modalResult_ = mrNone;
   bool activated_ = false;
   std::unique_ptr<Impl> impl_;
 };

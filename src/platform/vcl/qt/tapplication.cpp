@@ -10,13 +10,9 @@
 #include <QPixmap>
 #include <QSessionManager>
 
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
-#include <vector>
 
 #include "platform/vcl/close_origin.h"
-#include "platform/vcl/handler_guard.h"
 #include "platform/vcl/qt/close_signals.h"
 #include "platform/vcl/qt/display_connection.h"
 #include "platform/vcl/qt/font_faces.h"
@@ -49,33 +45,22 @@ QMessageBox::Icon IconFor(int flags) {
   }
 }
 
-TApplication g_application;
-
 constexpr int kBackgroundNiceness = 10;
 
 }  // namespace
-
-TApplication* Application = &g_application;
 
 struct TApplication::Impl {
   std::unique_ptr<QApplication> ownedToolkit;
   std::unique_ptr<CloseSignals> closeSignals;
   QMetaObject::Connection logoutConnection;
-  std::string title;
-  std::vector<std::unique_ptr<TForm>> forms;
-  TForm* mainForm = nullptr;
   QEventLoop* mainLoop = nullptr;
-  bool initialized = false;
-  bool terminated = false;
 };
 
 TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
 
 TApplication::~TApplication() { Shutdown(); }
 
-void TApplication::Initialize() {
-  if (impl_->initialized) return;
-  impl_->initialized = true;
+void TApplication::StartToolkit() {
   if (QCoreApplication::instance() == nullptr) {
     // The window pushes a few changed rows per buffer. Through X shared memory each push
     // costs a round trip to the server before the next paint, which wakes this thread and
@@ -98,8 +83,8 @@ void TApplication::Initialize() {
   // Signals and the session's logout ask the main form to close, like its close box.
   auto requestClose = [this] {
     BeginSystemClose();
-    if (impl_->mainForm != nullptr) {
-      impl_->mainForm->Close();
+    if (mainForm_ != nullptr) {
+      mainForm_->Close();
     } else {
       Terminate();
     }
@@ -110,10 +95,6 @@ void TApplication::Initialize() {
   impl_->logoutConnection = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                                              [requestClose](QSessionManager&) { requestClose(); });
 }
-
-std::string TApplication::Title() const { return impl_->title; }
-
-void TApplication::SetTitle(const std::string& title) { impl_->title = title; }
 
 void TApplication::SetIcon(const std::string& imagePath) {
   Initialize();
@@ -129,37 +110,19 @@ void TApplication::SetIcon(const std::string& imagePath) {
   QApplication::setWindowIcon(icon);
 }
 
-TForm* TApplication::MainForm() const { return impl_->mainForm; }
+void TApplication::FormAdopted(TForm&) {}
 
-void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
-  TForm& adopted = *form;
-  impl_->forms.push_back(std::move(form));
-  if (impl_->mainForm == nullptr) impl_->mainForm = &adopted;
-  if (auto handler = adopted.OnCreate) RunHandler([&] { handler(&adopted); });
+void TApplication::RunMainLoop() {
+  QEventLoop loop;
+  impl_->mainLoop = &loop;
+  loop.exec();
+  impl_->mainLoop = nullptr;
 }
 
-void TApplication::Run() {
-  Initialize();
-  if (impl_->mainForm != nullptr && !impl_->terminated) {
-    impl_->mainForm->Show();
-    NativeWidget(*impl_->mainForm)->activateWindow();
-    if (!impl_->terminated) {
-      QEventLoop loop;
-      impl_->mainLoop = &loop;
-      loop.exec();
-      impl_->mainLoop = nullptr;
-    }
-  }
-  Shutdown();
-}
-
-void TApplication::Terminate() {
-  impl_->terminated = true;
+void TApplication::WakeLoops() {
   if (impl_->mainLoop != nullptr) impl_->mainLoop->exit(0);
   for (QEventLoop* modal : ModalLoops()) modal->exit(0);
 }
-
-bool TApplication::Terminated() const { return impl_->terminated; }
 
 void TApplication::ProcessMessages() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
@@ -210,26 +173,10 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
   return IDOK;
 }
 
-void TApplication::ShowException(const std::exception& error) {
-  MessageBox(error.what(), impl_->title, MB_OK | MB_ICONERROR);
-}
-
-void TApplication::Shutdown() {
-  while (!impl_->forms.empty()) impl_->forms.pop_back();
-  impl_->mainForm = nullptr;
-  // A later run in the same process (tests) starts afresh.
-  impl_->terminated = false;
-  ForgetSystemClose();
-  if (!impl_->initialized) return;
-  impl_->initialized = false;
+void TApplication::ReleaseToolkit() {
   QObject::disconnect(impl_->logoutConnection);
   impl_->closeSignals.reset();
   impl_->ownedToolkit.reset();
-}
-
-[[noreturn]] void Halt(int exitCode) {
-  std::fflush(nullptr);
-  std::_Exit(exitCode);
 }
 
 }  // namespace vcl

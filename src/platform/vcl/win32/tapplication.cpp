@@ -3,8 +3,6 @@
 #include "platform/vcl/tapplication.h"
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -13,7 +11,6 @@
 #include <vector>
 
 #include "platform/vcl/close_origin.h"
-#include "platform/vcl/handler_guard.h"
 #include "platform/vcl/win32/app_session.h"
 #include "platform/vcl/win32/form_window.h"
 #include "platform/vcl/win32/message_loop.h"
@@ -21,8 +18,6 @@
 namespace vcl {
 
 namespace {
-
-TApplication g_application;
 
 // The main form's window, for the console's close requests, which come on a thread of
 // their own.
@@ -69,23 +64,13 @@ void BecomeDpiAware() {
 
 }  // namespace
 
-TApplication* Application = &g_application;
-
-struct TApplication::Impl {
-  std::string title;
-  std::vector<std::unique_ptr<TForm>> forms;
-  TForm* mainForm = nullptr;
-  bool initialized = false;
-  bool terminated = false;
-};
+struct TApplication::Impl {};
 
 TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
 
 TApplication::~TApplication() { Shutdown(); }
 
-void TApplication::Initialize() {
-  if (impl_->initialized) return;
-  impl_->initialized = true;
+void TApplication::StartToolkit() {
   BecomeDpiAware();
   SetConsoleCtrlHandler(ConsoleCloseRequest, TRUE);
   // Screen readers get the controls' objects through COM, and the colour dialog wants it too;
@@ -93,49 +78,30 @@ void TApplication::Initialize() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }
 
-std::string TApplication::Title() const { return impl_->title; }
-
-void TApplication::SetTitle(const std::string& title) { impl_->title = title; }
-
 void TApplication::SetIcon(const std::string&) {
   // Every window class carries the icon of the program's resources.
   Initialize();
 }
 
-TForm* TApplication::MainForm() const { return impl_->mainForm; }
-
-void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
-  TForm& adopted = *form;
-  impl_->forms.push_back(std::move(form));
-  if (impl_->mainForm == nullptr) {
-    impl_->mainForm = &adopted;
-    g_mainWindow = FormWindow::Of(adopted).Handle();
+void TApplication::FormAdopted(TForm& form) {
+  if (&form == mainForm_) {
+    g_mainWindow = FormWindow::Of(form).Handle();
   } else {
     // The main window owns the others (the settings): one taskbar button for the program,
     // and they stay above it, also when it stays on top of every other window.
-    SetWindowLongPtrW(FormWindow::Of(adopted).Handle(), GWLP_HWNDPARENT,
-                      reinterpret_cast<LONG_PTR>(FormWindow::Of(*impl_->mainForm).Handle()));
+    SetWindowLongPtrW(FormWindow::Of(form).Handle(), GWLP_HWNDPARENT,
+                      reinterpret_cast<LONG_PTR>(FormWindow::Of(*mainForm_).Handle()));
   }
-  if (auto handler = adopted.OnCreate) RunHandler([&] { handler(&adopted); });
 }
 
-void TApplication::Run() {
-  Initialize();
-  if (impl_->mainForm != nullptr && !impl_->terminated) {
-    impl_->mainForm->Show();
-    SetForegroundWindow(FormWindow::Of(*impl_->mainForm).Handle());
-    RunMessageLoopWhile([] { return true; });
-  }
-  Shutdown();
+void TApplication::RunMainLoop() {
+  RunMessageLoopWhile([] { return true; });
 }
 
-void TApplication::Terminate() {
-  impl_->terminated = true;
-  // Wakes whichever loop waits, so that it sees the end.
+void TApplication::WakeLoops() {
+  // Whichever loop waits gets a message, and sees the end.
   PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
-
-bool TApplication::Terminated() const { return impl_->terminated; }
 
 void TApplication::ProcessMessages() { DispatchWaitingMessages(); }
 
@@ -205,19 +171,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
   return IDOK;
 }
 
-void TApplication::ShowException(const std::exception& error) {
-  MessageBox(error.what(), impl_->title, MB_OK | MB_ICONERROR);
-}
-
-void TApplication::Shutdown() {
-  g_mainWindow = nullptr;
-  while (!impl_->forms.empty()) impl_->forms.pop_back();
-  impl_->mainForm = nullptr;
-  // A later run in the same process (tests) starts afresh.
-  impl_->terminated = false;
-  impl_->initialized = false;
-  ForgetSystemClose();
-}
+void TApplication::ReleaseToolkit() { g_mainWindow = nullptr; }
 
 HICON ApplicationIcon(bool large) {
   const int size = GetSystemMetrics(large ? SM_CXICON : SM_CXSMICON);
@@ -242,11 +196,6 @@ void EndSession() {
   RunMessageLoopWhile([deadline] { return GetTickCount64() < deadline; });
   KillTimer(nullptr, tick);
   Halt(0);
-}
-
-[[noreturn]] void Halt(int exitCode) {
-  std::fflush(nullptr);
-  std::_Exit(exitCode);
 }
 
 }  // namespace vcl

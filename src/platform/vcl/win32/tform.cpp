@@ -5,7 +5,10 @@
 #include <shellscalingapi.h>
 
 #include <algorithm>
-#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/tapplication.h"
@@ -19,14 +22,8 @@ struct TForm::Impl {
   std::unique_ptr<FormWindow> window;
   std::unique_ptr<TCanvas> canvas;
   HWND handle = nullptr;
-  std::string caption;
-  TColor color = clBtnFace;
-  TFormBorderStyle borderStyle = bsSizeable;
-  TFormStyle formStyle = fsNormal;
-  TPosition position = poDesigned;
-  bool placed = false;
-  bool modal = false;
-  TModalResult modalResult = mrNone;
+  // The windows disabled while the form is shown modally.
+  std::vector<HWND> disabled;
 
   // Centred by the designed outer size, as the layout defines it, whatever the frame, on the
   // screen of the program's main window (the meter), in that screen's own pixels; then a
@@ -86,141 +83,115 @@ TForm::~TForm() {
 
 HWND TForm::Handle() const { return impl_->handle; }
 
-std::string TForm::Caption() const { return impl_->caption; }
-
-void TForm::SetCaption(const std::string& caption) {
-  if (caption == impl_->caption) return;
-  impl_->caption = caption;
-  SetWindowTextW(impl_->window->Handle(), win32::Wide(caption).c_str());
-}
-
-TColor TForm::Color() const { return impl_->color; }
-
-void TForm::SetColor(TColor color) {
-  if (color == impl_->color) return;
-  impl_->color = color;
-  impl_->window->InvalidateAll();
+void TForm::ApplyCaption() {
+  SetWindowTextW(impl_->window->Handle(), win32::Wide(caption_).c_str());
 }
 
 // The layout's pixels are the window's at 96 dots per inch; a window placed on a screen of
 // higher resolution keeps its screen position in the screen's own pixels.
 int TForm::Left() const { return impl_->Outer().left; }
 
-void TForm::SetLeft(int left) {
-  if (left == Left()) return;
-  impl_->MoveOuterTo(left, Top());
-}
-
 int TForm::Top() const { return impl_->Outer().top; }
 
-void TForm::SetTop(int top) {
-  if (top == Top()) return;
-  impl_->MoveOuterTo(Left(), top);
+void TForm::MoveOuterTo(int left, int top) { impl_->MoveOuterTo(left, top); }
+
+std::vector<WorkArea> TForm::WorkAreas() const {
+  std::vector<WorkArea> areas;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(monitor, &info)) {
+          const RECT& work = info.rcWork;
+          reinterpret_cast<std::vector<WorkArea>*>(data)->push_back(
+              {static_cast<int>(work.left), static_cast<int>(work.top),
+               static_cast<int>(work.right - work.left), static_cast<int>(work.bottom - work.top)});
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&areas));
+  return areas;
 }
 
-void TForm::MoveTo(int left, int top) {
-  if (left == Left() && top == Top()) return;
-  impl_->MoveOuterTo(left, top);
+WindowFrame TForm::Frame() const {
+  const RECT outer = impl_->Outer();
+  POINT client{0, 0};
+  ClientToScreen(impl_->window->Handle(), &client);
+  return {static_cast<int>(outer.right - outer.left),
+          static_cast<int>(outer.bottom - outer.top),
+          {static_cast<int>(client.x - outer.left), static_cast<int>(client.y - outer.top)}};
+}
+
+bool TForm::OtherCopyAt(ScreenPoint clientOrigin) const {
+  struct Search {
+    HWND own;
+    std::wstring caption;
+    POINT origin;
+    bool found;
+  } search{impl_->window->Handle(), win32::Wide(caption_), {clientOrigin.x, clientOrigin.y}, false};
+  // Top-level windows of every process: the forms of another running copy among them.
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& found = *reinterpret_cast<Search*>(data);
+        if (window == found.own || !IsWindowVisible(window)) return TRUE;
+        wchar_t className[32] = {};
+        if (GetClassNameW(window, className, 32) == 0 ||
+            std::wstring_view(className) != FormWindowClass()) {
+          return TRUE;
+        }
+        std::wstring caption(found.caption.size() + 2, L'\0');
+        caption.resize(static_cast<std::size_t>(
+            GetWindowTextW(window, caption.data(), static_cast<int>(caption.size()))));
+        if (caption != found.caption) return TRUE;
+        POINT corner{0, 0};
+        ClientToScreen(window, &corner);
+        if (corner.x != found.origin.x || corner.y != found.origin.y) return TRUE;
+        found.found = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 int TForm::ClientWidth() const { return impl_->window->ClientWidth(); }
 
-void TForm::SetClientWidth(int width) {
-  width = std::max(width, 0);
-  if (width == ClientWidth()) return;
-  impl_->window->SetClientSize(width, ClientHeight());
-}
-
 int TForm::ClientHeight() const { return impl_->window->ClientHeight(); }
 
-void TForm::SetClientHeight(int height) {
-  height = std::max(height, 0);
-  if (height == ClientHeight()) return;
-  impl_->window->SetClientSize(ClientWidth(), height);
-}
+void TForm::ApplyClientSize(int width, int height) { impl_->window->SetClientSize(width, height); }
 
-TFormBorderStyle TForm::BorderStyle() const { return impl_->borderStyle; }
+void TForm::ApplyBorderStyle() { impl_->window->SetFrame(borderStyle_); }
 
-void TForm::SetBorderStyle(TFormBorderStyle style) {
-  if (style == impl_->borderStyle) return;
-  impl_->borderStyle = style;
-  impl_->window->SetFrame(style);
-}
-
-TFormStyle TForm::FormStyle() const { return impl_->formStyle; }
-
-void TForm::SetFormStyle(TFormStyle style) {
-  if (style == impl_->formStyle) return;
-  impl_->formStyle = style;
-  SetStayOnTop(style == fsStayOnTop);
-}
-
-TPosition TForm::Position() const { return impl_->position; }
-
-void TForm::SetPosition(TPosition position) { impl_->position = position; }
+void TForm::ApplyStayOnTop() { impl_->window->SetStayOnTop(stayOnTop_); }
 
 bool TForm::Visible() const { return IsWindowVisible(impl_->window->Handle()) != FALSE; }
 
-void TForm::Show() {
-  if (!impl_->placed) {
-    impl_->placed = true;
-    if (impl_->position == poScreenCenter) impl_->CentreOnScreen(*this);
-  }
-  ShowWindow(impl_->window->Handle(), SW_SHOW);
-}
+void TForm::CentreOnScreen() { impl_->CentreOnScreen(*this); }
+
+void TForm::ShowOnScreen() { ShowWindow(impl_->window->Handle(), SW_SHOW); }
 
 void TForm::Hide() { ShowWindow(impl_->window->Handle(), SW_HIDE); }
 
-void TForm::Close() {
-  if (impl_->modal) {
-    SetModalResult(mrCancel);
-    return;
-  }
-  const TCloseAction action = RunCloseHandlers();
-  if (action == caNone) return;
-  if (Application->MainForm() == this) {
-    Hide();
-    Application->Terminate();
-  } else if (action == caMinimize) {
-    ShowWindow(impl_->window->Handle(), SW_MINIMIZE);
-  } else {
-    // caFree hides too: the application frees its forms when the program ends.
-    Hide();
-  }
+void TForm::Minimize() { ShowWindow(impl_->window->Handle(), SW_MINIMIZE); }
+
+void TForm::BringToFront() { SetForegroundWindow(impl_->window->Handle()); }
+
+void TForm::BeginModalShow() {
+  // Application-modal: the program's other windows take no input meanwhile.
+  impl_->disabled = DisableThreadWindows(impl_->window->Handle());
 }
 
-TModalResult TForm::ShowModal() {
-  impl_->modalResult = mrNone;
-  impl_->modal = true;
-  // Application-modal: the program's other windows take no input meanwhile.
-  const std::vector<HWND> disabled = DisableThreadWindows(impl_->window->Handle());
-  Show();
-  SetForegroundWindow(impl_->window->Handle());
-  for (;;) {
-    RunMessageLoopWhile([this] { return impl_->modalResult == mrNone; });
-    if (Application->Terminated()) {
-      impl_->modalResult = mrCancel;
-      break;
-    }
-    if (RunCloseHandlers() != caNone) break;
-    impl_->modalResult = mrNone;
-  }
+void TForm::RunMessagesUntil(const std::function<bool()>& done) {
+  RunMessageLoopWhile([&done] { return !done(); });
+}
+
+void TForm::WakeModalLoop() { PostMessageW(impl_->window->Handle(), WM_NULL, 0, 0); }
+
+void TForm::EndModalShow() {
   // Enabled again before the dialog goes, so that the system activates the meter, not
   // another program.
-  EnableWindows(disabled);
+  EnableWindows(std::exchange(impl_->disabled, {}));
   Hide();
-  impl_->modal = false;
-  return impl_->modalResult;
-}
-
-bool TForm::ShownModally() const { return impl_->modal; }
-
-TModalResult TForm::ModalResult() const { return impl_->modalResult; }
-
-void TForm::SetModalResult(TModalResult result) {
-  impl_->modalResult = result;
-  // Wakes the modal loop to look at it.
-  if (result != mrNone && impl_->modal) PostMessageW(impl_->window->Handle(), WM_NULL, 0, 0);
 }
 
 void TForm::Invalidate() { impl_->window->InvalidateAll(); }
@@ -229,12 +200,6 @@ TCanvas* TForm::Canvas() { return impl_->canvas.get(); }
 
 bool TForm::PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return PostMessageW(impl_->window->Handle(), msg, wParam, lParam) != FALSE;
-}
-
-void TForm::SetStayOnTop(bool onTop) {
-  // Applied even when unchanged: another window that has since taken the top of the
-  // topmost band is answered by raising this one above it again.
-  impl_->window->SetStayOnTop(onTop);
 }
 
 }  // namespace vcl
