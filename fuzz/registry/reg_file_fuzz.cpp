@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/registry/file/reg_file.h"
 
@@ -17,6 +18,24 @@ void Require(bool condition) {
 void RequireSameValues(const RegFile& a, const RegFile& b) {
   Require(a.KeyPaths() == b.KeyPaths());
   for (const std::string& key : a.KeyPaths()) Require(a.Values(key) == b.Values(key));
+}
+
+struct StoredValue {
+  std::string key;
+  std::string name;
+  RegistryValue value;
+  bool operator==(const StoredValue&) const = default;
+};
+
+// Every value of the file but one, so that a value gained shows as well as one changed.
+std::vector<StoredValue> ValuesBesides(const RegFile& file, const std::string& key,
+                                       const std::string& name) {
+  std::vector<StoredValue> values;
+  for (const std::string& k : file.KeyPaths())
+    for (auto& [n, value] : file.Values(k))
+      if (!SameRegistryName(k, key) || !SameRegistryName(n, name))
+        values.push_back(StoredValue{k, n, std::move(value)});
+  return values;
 }
 
 }  // namespace
@@ -42,9 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(saved.Set(key, "cal", written));
   RegFile afterSave = RegFile::Parse(saved.Serialise());
   Require(afterSave.Find(key, "cal") == written);
-  for (const std::string& other : parsed.KeyPaths())
-    for (const auto& [name, value] : parsed.Values(other))
-      if (!SameRegistryName(other, key) || !SameRegistryName(name, "cal"))
-        Require(afterSave.Find(other, name) == value);
+  Require(ValuesBesides(afterSave, key, "cal") == ValuesBesides(parsed, key, "cal"));
   return 0;
 }

@@ -143,11 +143,12 @@ TEST_F(FileRegistryTest, ConcurrentWritersAllLand) {
   std::vector<int> failures(kWriters, 0);
   for (int w = 0; w < kWriters; ++w) {
     writers.emplace_back([&, w] {
+      int& failed = failures[static_cast<std::size_t>(w)];
       FileRegistryBackend backend(file_);
-      if (!backend.OpenKey(kKey, true)) ++failures[w];
+      if (!backend.OpenKey(kKey, true)) ++failed;
       for (int i = 0; i < kValuesEach; ++i)
         if (!backend.WriteValue(kKey, ValueName(w, i), MakeDwordValue(static_cast<DWORD>(i))))
-          ++failures[w];
+          ++failed;
     });
   }
   for (std::thread& t : writers) t.join();

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -145,6 +146,58 @@ TEST(RegFileTest, NewValueIsNotSwallowedByADanglingContinuation) {
   ASSERT_TRUE(file.Set(kKey, "fresh", MakeDwordValue(1)));
   RegFile reread = RegFile::Parse(file.Serialise());
   EXPECT_EQ(reread.Find(kKey, "fresh"), MakeDwordValue(1));
+}
+
+// Files whose value lines continue in awkward places: inside a quoted name, onto an empty
+// last line, or at the end of the file where one more line would complete them.
+struct ContinuedCase {
+  const char* text;
+  const char* key;
+  const char* name;
+  std::optional<RegistryValue> expected;
+};
+
+const ContinuedCase kContinuedCases[] = {
+    {"[HKEY_CURRENT_USER\\S]\n\"\\\n\"=hex:", "S", "", Bytes(REG_BINARY, {})},
+    {"[HKEY_CURRENT_USER\\S]\n\"c\\\nal\"=dword:00000002\n", "S", "cal", MakeDwordValue(2)},
+    {"[HKEY_CURRENT_USER\\S]\n\"x\"=dword:00000001\n\"x\"=dword:2\\\n", "S", "x",
+     MakeDwordValue(1)},
+    {"[HKEY_CURRENT_USER\\S]\n\"x\"=dword:00000001\n\"x\"=dword:2\\", "S", "x", MakeDwordValue(1)},
+    {"[HKEY_CURRENT_USER\\S]\n\"x\"=dword:00000001\n\"x\"=dword:2\\\n\n", "S", "x",
+     MakeDwordValue(2)},
+};
+
+// Every value of the file, key by key, but the one named.
+std::vector<std::tuple<std::string, std::string, RegistryValue>> ValuesBesides(
+    const RegFile& file, const std::string& key, const std::string& name) {
+  std::vector<std::tuple<std::string, std::string, RegistryValue>> values;
+  for (const std::string& k : file.KeyPaths())
+    for (const auto& [n, value] : file.Values(k))
+      if (!SameRegistryName(k, key) || !SameRegistryName(n, name)) values.emplace_back(k, n, value);
+  return values;
+}
+
+TEST(RegFileTest, ContinuedLinesReadBackTheSameAfterWritingBack) {
+  for (const ContinuedCase& c : kContinuedCases) {
+    SCOPED_TRACE(c.text);
+    RegFile file = RegFile::Parse(c.text);
+    EXPECT_EQ(file.Find(c.key, c.name), c.expected);
+    // No key is named "": every value of the file.
+    EXPECT_EQ(ValuesBesides(RegFile::Parse(file.Serialise()), "", ""), ValuesBesides(file, "", ""));
+  }
+}
+
+TEST(RegFileTest, ASaveAmongContinuedLinesTouchesOnlyItsOwnValue) {
+  for (const ContinuedCase& c : kContinuedCases) {
+    for (const std::string& key : {std::string(c.key), kKey}) {
+      SCOPED_TRACE(std::string(c.text) + "\nsaved in " + key);
+      RegFile file = RegFile::Parse(c.text);
+      ASSERT_TRUE(file.Set(key, "cal", MakeStringValue("-3")));
+      RegFile reread = RegFile::Parse(file.Serialise());
+      EXPECT_EQ(reread.Find(key, "cal"), MakeStringValue("-3"));
+      EXPECT_EQ(ValuesBesides(reread, key, "cal"), ValuesBesides(file, key, "cal"));
+    }
+  }
 }
 
 TEST(RegFileTest, RefusesNamesTheLayoutCannotHold) {

@@ -15,7 +15,8 @@ using namespace std::chrono_literals;
 
 std::vector<std::int16_t> Ramp(std::size_t count, std::int16_t start) {
   std::vector<std::int16_t> samples(count);
-  for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(start + i);
+  for (std::size_t i = 0; i < count; ++i)
+    samples[i] = static_cast<std::int16_t>(start + static_cast<int>(i));
   return samples;
 }
 

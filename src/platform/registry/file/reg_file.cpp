@@ -203,8 +203,8 @@ bool ReadValueLine(std::string_view line, std::string& name, RegistryValue& valu
   return ReadData(TrimLeft(s.substr(1)), value, scratch);
 }
 
-// Whether the value line (its first physical line is enough) carries `name`, compared
-// without regard to case and without unescaping into a copy.
+// Whether the logical value line carries `name`, compared without regard to case and
+// without unescaping into a copy.
 bool LineNamesValue(std::string_view line, std::string_view name) {
   std::string_view s = TrimLeft(line);
   if (!s.empty() && s.front() == '@') return name.empty();
@@ -226,6 +226,7 @@ bool LineNamesValue(std::string_view line, std::string_view name) {
 struct PhysicalLine {
   std::string_view text;
   std::size_t next;
+  bool ended;  // by a line end, rather than by the end of the text
 };
 
 PhysicalLine LineAt(std::string_view text, std::size_t pos) {
@@ -234,22 +235,28 @@ PhysicalLine LineAt(std::string_view text, std::size_t pos) {
       found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
   std::string_view line = text.substr(pos, end - pos);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return {line, found ? end + 1 : end};
+  return {line, found ? end + 1 : end, found != nullptr};
 }
 
 // The logical line of a value spread over physical lines: each continuation's backslash
 // dropped and the next line's text, trimmed, put in its place.
+// Every line end in `raw` starts a continuation, the last of them possibly empty.
 void JoinContinuations(std::string_view raw, std::string& joined) {
-  std::size_t pos = 0;
-  PhysicalLine first = LineAt(raw, pos);
-  joined.assign(TrimRight(first.text));
-  pos = first.next;
-  while (pos < raw.size()) {
-    PhysicalLine line = LineAt(raw, pos);
+  PhysicalLine line = LineAt(raw, 0);
+  joined.assign(TrimRight(line.text));
+  while (line.ended) {
+    line = LineAt(raw, line.next);
     joined.pop_back();
     joined.append(Trim(line.text));
-    pos = line.next;
   }
+}
+
+// The value's logical line: `raw` itself when it is one physical line, else its lines
+// joined into `joined`. A continuation may fall anywhere, even inside the name.
+std::string_view LogicalLine(std::string_view raw, std::string& joined) {
+  if (raw.find('\n') == std::string_view::npos) return raw;
+  JoinContinuations(raw, joined);
+  return joined;
 }
 
 // Between double quotes, with only \ and " escaped.
@@ -314,16 +321,22 @@ std::string FormatData(const RegistryValue& value) {
   return out;
 }
 
-// Whether `text` ends with a line of nothing but blanks (or is empty): a new section needs
-// no blank line before it then.
-bool EndsWithBlankLine(std::string_view text) {
-  if (text.empty()) return true;
-  if (text.back() != '\n') return false;
+// The last complete line of `text`, which ends with a line end, without that line end.
+std::string_view LastLine(std::string_view text) {
   text.remove_suffix(1);
   std::size_t start = text.rfind('\n');
   std::string_view last = text.substr(start == std::string_view::npos ? 0 : start + 1);
   if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
-  return Trim(last).empty();
+  return last;
+}
+
+// Whether a new section written after `text` (empty or ending with a line end) wants a
+// blank line before it, as regedit writes them: not after a blank line, and not after a
+// line ending in a backslash, which the blank line would continue and so change.
+bool WantsBlankLineBefore(std::string_view text) {
+  if (text.empty()) return false;
+  std::string_view last = TrimRight(LastLine(text));
+  return !last.empty() && !last.ends_with('\\');
 }
 
 }  // namespace
@@ -432,9 +445,10 @@ const std::vector<std::uint32_t>& RegFile::SectionsOf(const std::string& keyPath
 std::optional<std::uint32_t> RegFile::FindEntry(const std::string& keyPath,
                                                 const std::string& name) const {
   const std::vector<std::uint32_t>& sections = SectionsOf(keyPath);
+  std::string joined;
   for (auto s = sections.rbegin(); s != sections.rend(); ++s) {
     for (std::uint32_t e = EntriesEnd(*s); e > sections_[*s].firstEntry; --e)
-      if (LineNamesValue(EntryText(e - 1), name)) return e - 1;
+      if (LineNamesValue(LogicalLine(EntryText(e - 1), joined), name)) return e - 1;
   }
   return std::nullopt;
 }
@@ -472,11 +486,10 @@ std::optional<RegistryValue> RegFile::Find(const std::string& keyPath,
   if (!entry) return std::nullopt;
   if (auto it = rewritten_.find(*entry); it != rewritten_.end()) return it->second.value;
   std::string joined;
-  JoinContinuations(EntryText(*entry), joined);
   std::string storedName;
   std::string scratch;
   RegistryValue value;
-  ReadValueLine(joined, storedName, value, scratch);
+  ReadValueLine(LogicalLine(EntryText(*entry), joined), storedName, value, scratch);
   return value;
 }
 
@@ -516,9 +529,11 @@ bool RegFile::Set(const std::string& keyPath, const std::string& name, const Reg
   }
   if (std::optional<std::uint32_t> entry = FindEntry(keyPath, name)) {
     // Rewritten under the name as it is stored.
-    std::string_view s = TrimLeft(EntryText(*entry));
+    std::string joined;
     std::string storedName;
-    if (s.front() == '"') ReadQuoted(s, storedName);
+    std::string scratch;
+    RegistryValue stored;
+    ReadValueLine(LogicalLine(EntryText(*entry), joined), storedName, stored, scratch);
     std::optional<std::string> rewritten = FormatRegValueLine(storedName, value);
     if (!rewritten) return false;
     rewritten_[*entry] = Pending{std::move(storedName), value, std::move(*rewritten)};
@@ -581,8 +596,7 @@ std::string RegFile::Serialise() const {
 
   for (const AddedSection& added : addedSections_) {
     if (!out.empty() && out.back() != '\n') out += lineEnd_;
-    // A blank line between sections, as regedit writes them.
-    if (!EndsWithBlankLine(out)) out += lineEnd_;
+    if (WantsBlankLineBefore(out)) out += lineEnd_;
     out += '[';
     out += kRootPrefix;
     out += added.keyPath;
@@ -620,8 +634,7 @@ std::vector<std::pair<std::string, RegistryValue>> RegFile::Values(
   RegistryValue value;
   for (std::uint32_t s : SectionsOf(keyPath)) {
     for (std::uint32_t e = sections_[s].firstEntry; e < EntriesEnd(s); ++e) {
-      JoinContinuations(EntryText(e), joined);
-      ReadValueLine(joined, name, value, scratch);
+      ReadValueLine(LogicalLine(EntryText(e), joined), name, value, scratch);
       bool seen = std::any_of(values.begin(), values.end(),
                               [&](const auto& v) { return SameRegistryName(v.first, name); });
       if (!seen) values.emplace_back(name, *Find(keyPath, name));
