@@ -1,0 +1,35 @@
+#include "platform/vcl/tedit.h"
+
+#include "platform/vcl/control_factory.h"
+
+namespace vcl {
+
+TEdit::TEdit(TWinControl* parent) : TControl(NewEdit(parent)) {
+  // A box to type in shows the window colour, not its parent's background.
+  Hooks().state.color = clWindow;
+}
+
+std::string TEdit::Text() const { return Hooks().CurrentText(); }
+
+void TEdit::SetText(const std::string& text) {
+  if (text == Text()) return;
+  Hooks().ApplyText(text);
+}
+
+bool TEdit::ReadOnly() const { return Hooks().state.readOnly; }
+
+void TEdit::SetReadOnly(bool readOnly) {
+  if (readOnly == Hooks().state.readOnly) return;
+  Hooks().state.readOnly = readOnly;
+  Hooks().ApplyReadOnly();
+}
+
+char TEdit::PasswordChar() const { return Hooks().state.passwordChar; }
+
+void TEdit::SetPasswordChar(char mask) {
+  if (mask == Hooks().state.passwordChar) return;
+  Hooks().state.passwordChar = mask;
+  Hooks().ApplyPasswordChar();
+}
+
+}  // namespace vcl
