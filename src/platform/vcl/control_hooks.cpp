@@ -31,6 +31,13 @@ void ControlHooks::SpeedButtonClicked() {
   Clicked();
 }
 
+bool ControlHooks::ChangeCaption(const std::string& caption) {
+  if (caption == state.caption) return false;
+  state.caption = caption;
+  ApplyText(caption);
+  return true;
+}
+
 void ControlHooks::ApplyFont() {
   ApplyNativeFont();
   Remeasure();

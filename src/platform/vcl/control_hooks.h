@@ -38,6 +38,16 @@ class ControlHooks {
   void ApplyFont();
   // After the text or font changed: a control sized to its text takes the text's size.
   void Remeasure();
+  // Stores a new value of `field` and shows it through `apply`; the value the control holds
+  // already changes nothing and redraws nothing. True on a change.
+  template <typename Value>
+  bool Change(Value ControlState::*field, const Value& value, void (ControlHooks::*apply)()) {
+    if (state.*field == value) return false;
+    state.*field = value;
+    (this->*apply)();
+    return true;
+  }
+  bool ChangeCaption(const std::string& caption);
 
   // Hooks: each shows the state's value on the control's widget or window.
   virtual void ApplyBounds() = 0;

@@ -8,18 +8,12 @@ TButton::TButton(TWinControl* parent) : TControl(NewButton(parent)) {}
 
 std::string TButton::Caption() const { return Hooks().state.caption; }
 
-void TButton::SetCaption(const std::string& caption) {
-  if (caption == Hooks().state.caption) return;
-  Hooks().state.caption = caption;
-  Hooks().ApplyText(caption);
-}
+void TButton::SetCaption(const std::string& caption) { Hooks().ChangeCaption(caption); }
 
 TModalResult TButton::ModalResult() const { return Hooks().state.modalResult; }
 
 void TButton::SetModalResult(TModalResult result) {
-  if (result == Hooks().state.modalResult) return;
-  Hooks().state.modalResult = result;
-  Hooks().ApplyModalResult();
+  Hooks().Change(&ControlState::modalResult, result, &ControlHooks::ApplyModalResult);
 }
 
 }  // namespace vcl

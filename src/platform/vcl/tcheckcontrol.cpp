@@ -17,27 +17,20 @@ TRadioButton::TRadioButton(TWinControl* parent) : TCheckControl(NewRadioButton(p
 
 std::string TCheckControl::Caption() const { return Hooks().state.caption; }
 
-void TCheckControl::SetCaption(const std::string& caption) {
-  if (caption == Hooks().state.caption) return;
-  Hooks().state.caption = caption;
-  Hooks().ApplyText(caption);
-}
+void TCheckControl::SetCaption(const std::string& caption) { Hooks().ChangeCaption(caption); }
 
 bool TCheckControl::Checked() const { return Hooks().state.checked; }
 
 void TCheckControl::SetChecked(bool checked) {
-  if (checked == Hooks().state.checked) return;
-  Hooks().state.checked = checked;
-  Hooks().ApplyChecked();
-  Hooks().Clicked();
+  if (Hooks().Change(&ControlState::checked, checked, &ControlHooks::ApplyChecked)) {
+    Hooks().Clicked();
+  }
 }
 
 TAlignment TCheckControl::Alignment() const { return Hooks().state.alignment; }
 
 void TCheckControl::SetAlignment(TAlignment alignment) {
-  if (alignment == Hooks().state.alignment) return;
-  Hooks().state.alignment = alignment;
-  Hooks().ApplyAlignment();
+  Hooks().Change(&ControlState::alignment, alignment, &ControlHooks::ApplyAlignment);
 }
 
 }  // namespace vcl

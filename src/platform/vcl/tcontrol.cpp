@@ -44,17 +44,13 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 bool TControl::Visible() const { return hooks_->state.visible; }
 
 void TControl::SetVisible(bool visible) {
-  if (visible == hooks_->state.visible) return;
-  hooks_->state.visible = visible;
-  hooks_->ApplyVisible();
+  hooks_->Change(&ControlState::visible, visible, &ControlHooks::ApplyVisible);
 }
 
 bool TControl::Enabled() const { return hooks_->state.enabled; }
 
 void TControl::SetEnabled(bool enabled) {
-  if (enabled == hooks_->state.enabled) return;
-  hooks_->state.enabled = enabled;
-  hooks_->ApplyEnabled();
+  hooks_->Change(&ControlState::enabled, enabled, &ControlHooks::ApplyEnabled);
 }
 
 TColor TControl::Color() const { return hooks_->state.color; }

@@ -19,17 +19,13 @@ void TEdit::SetText(const std::string& text) {
 bool TEdit::ReadOnly() const { return Hooks().state.readOnly; }
 
 void TEdit::SetReadOnly(bool readOnly) {
-  if (readOnly == Hooks().state.readOnly) return;
-  Hooks().state.readOnly = readOnly;
-  Hooks().ApplyReadOnly();
+  Hooks().Change(&ControlState::readOnly, readOnly, &ControlHooks::ApplyReadOnly);
 }
 
 char TEdit::PasswordChar() const { return Hooks().state.passwordChar; }
 
 void TEdit::SetPasswordChar(char mask) {
-  if (mask == Hooks().state.passwordChar) return;
-  Hooks().state.passwordChar = mask;
-  Hooks().ApplyPasswordChar();
+  Hooks().Change(&ControlState::passwordChar, mask, &ControlHooks::ApplyPasswordChar);
 }
 
 }  // namespace vcl

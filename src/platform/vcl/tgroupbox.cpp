@@ -10,10 +10,6 @@ TGroupBox::TGroupBox(TWinControl* parent) : TControl(NewGroupBox(parent)) {
 
 std::string TGroupBox::Caption() const { return Hooks().state.caption; }
 
-void TGroupBox::SetCaption(const std::string& caption) {
-  if (caption == Hooks().state.caption) return;
-  Hooks().state.caption = caption;
-  Hooks().ApplyText(caption);
-}
+void TGroupBox::SetCaption(const std::string& caption) { Hooks().ChangeCaption(caption); }
 
 }  // namespace vcl

@@ -13,11 +13,9 @@ std::string TLabel::Caption() const { return Hooks().state.caption; }
 
 void TLabel::SetCaption(const std::string& caption) {
   ControlHooks& hooks = Hooks();
-  ControlState& state = hooks.state;
-  if (caption == state.caption) return;
+  const ControlState& state = hooks.state;
   const int left = state.left, top = state.top, width = state.width, height = state.height;
-  state.caption = caption;
-  hooks.ApplyText(caption);
+  if (!hooks.ChangeCaption(caption)) return;
   hooks.Remeasure();
   hooks.InvalidateOnForm(left, top, width, height);
   hooks.InvalidateOnForm(state.left, state.top, state.width, state.height);
@@ -26,9 +24,7 @@ void TLabel::SetCaption(const std::string& caption) {
 bool TLabel::AutoSize() const { return Hooks().state.autoSize; }
 
 void TLabel::SetAutoSize(bool autoSize) {
-  if (autoSize == Hooks().state.autoSize) return;
-  Hooks().state.autoSize = autoSize;
-  Hooks().Remeasure();
+  Hooks().Change(&ControlState::autoSize, autoSize, &ControlHooks::Remeasure);
 }
 
 }  // namespace vcl

@@ -9,17 +9,13 @@ TPanel::TPanel(TWinControl* parent) : TControl(NewPanel(parent)) { Hooks().HoldC
 TBevelCut TPanel::BevelOuter() const { return Hooks().state.bevelOuter; }
 
 void TPanel::SetBevelOuter(TBevelCut bevel) {
-  if (bevel == Hooks().state.bevelOuter) return;
-  Hooks().state.bevelOuter = bevel;
-  Hooks().ApplyBevels();
+  Hooks().Change(&ControlState::bevelOuter, bevel, &ControlHooks::ApplyBevels);
 }
 
 TBevelCut TPanel::BevelInner() const { return Hooks().state.bevelInner; }
 
 void TPanel::SetBevelInner(TBevelCut bevel) {
-  if (bevel == Hooks().state.bevelInner) return;
-  Hooks().state.bevelInner = bevel;
-  Hooks().ApplyBevels();
+  Hooks().Change(&ControlState::bevelInner, bevel, &ControlHooks::ApplyBevels);
 }
 
 }  // namespace vcl

@@ -8,18 +8,12 @@ TSpeedButton::TSpeedButton(TWinControl* parent) : TControl(NewSpeedButton(parent
 
 std::string TSpeedButton::Caption() const { return Hooks().state.caption; }
 
-void TSpeedButton::SetCaption(const std::string& caption) {
-  if (caption == Hooks().state.caption) return;
-  Hooks().state.caption = caption;
-  Hooks().ApplyText(caption);
-}
+void TSpeedButton::SetCaption(const std::string& caption) { Hooks().ChangeCaption(caption); }
 
 int TSpeedButton::GroupIndex() const { return Hooks().state.groupIndex; }
 
 void TSpeedButton::SetGroupIndex(int groupIndex) {
-  if (groupIndex == Hooks().state.groupIndex) return;
-  Hooks().state.groupIndex = groupIndex;
-  Hooks().ApplyGroupIndex();
+  Hooks().Change(&ControlState::groupIndex, groupIndex, &ControlHooks::ApplyGroupIndex);
 }
 
 bool TSpeedButton::AllowAllUp() const { return Hooks().state.allowAllUp; }
@@ -30,9 +24,8 @@ bool TSpeedButton::Down() const { return Hooks().state.down; }
 
 void TSpeedButton::SetDown(bool down) {
   // Only a button in a group stays down.
-  if (Hooks().state.groupIndex == 0 || down == Hooks().state.down) return;
-  Hooks().state.down = down;
-  Hooks().ApplyDown();
+  if (Hooks().state.groupIndex == 0) return;
+  Hooks().Change(&ControlState::down, down, &ControlHooks::ApplyDown);
 }
 
 }  // namespace vcl
