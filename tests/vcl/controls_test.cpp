@@ -167,6 +167,9 @@ TEST_F(ControlsTest, HoldButtonTogglesDownAndUpOnEachClickAndTakesThePress) {
   hold.SetAllowAllUp(true);
   vcl::TSpeedButton plain(&form_);
   plain.SetBounds(0, 0, 20, 18);
+  vcl::TSpeedButton latched(&form_);
+  latched.SetBounds(0, 20, 20, 18);
+  latched.SetGroupIndex(2);
   int clicks = 0;
   hold.OnClick = [&](vcl::TObject* sender) {
     EXPECT_EQ(sender, &hold);
@@ -196,6 +199,11 @@ TEST_F(ControlsTest, HoldButtonTogglesDownAndUpOnEachClickAndTakesThePress) {
   plain.SetDown(true);
   vcl_test::Click(plain);
   EXPECT_FALSE(plain.Down());
+  // In a group without AllowAllUp a click on a down button leaves it down.
+  vcl_test::Click(latched);
+  EXPECT_TRUE(latched.Down());
+  vcl_test::Click(latched);
+  EXPECT_TRUE(latched.Down());
 }
 
 TEST_F(ControlsTest, APressOnALabelDoesNotReachTheForm) {

@@ -21,7 +21,7 @@ class TCheckControl : public TControl {
   void SetAlignment(TAlignment alignment);
 
  protected:
-  explicit TCheckControl(std::unique_ptr<Impl> impl);
+  explicit TCheckControl(std::unique_ptr<ControlHooks> hooks);
 };
 
 }  // namespace vcl

@@ -14,6 +14,7 @@ namespace vcl {
 
 struct NativeContainer;
 
+class ControlHooks;
 class TForm;
 
 // Something that holds controls. Panels are both a control and a holder, so TObject is a
@@ -56,13 +57,14 @@ class TControl : public virtual TObject {
 
   // The toolkit side of a control; opaque outside this library.
   struct Impl;
-  Impl& Base() const { return *impl_; }
+  Impl& Base() const;
 
  protected:
-  explicit TControl(std::unique_ptr<Impl> impl);
+  explicit TControl(std::unique_ptr<ControlHooks> hooks);
+  ControlHooks& Hooks() const { return *hooks_; }
 
  private:
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<ControlHooks> hooks_;
 };
 
 }  // namespace vcl

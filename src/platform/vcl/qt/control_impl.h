@@ -1,5 +1,5 @@
-// What a control keeps behind its public face: the toolkit widget and the properties the
-// toolkit does not hold the way the forms library means them.
+// What a control keeps behind its public face: the toolkit widget, and the hooks that show
+// the control's state on it.
 #pragma once
 
 #include <QPalette>
@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "platform/vcl/control_hooks.h"
 #include "platform/vcl/tcontrol.h"
 
 namespace vcl {
@@ -24,37 +25,26 @@ struct NativeContainer {
   static const NativeContainer& Of(const TWinControl& owner);
 };
 
-struct TControl::Impl {
+struct TControl::Impl : ControlHooks {
   // `colorRole` is the palette role that Color paints, `textRole` the one Font's colour sets.
   Impl(TWinControl* parent, QWidget* control, QPalette::ColorRole colorRole,
        QPalette::ColorRole textRole);
-  virtual ~Impl();
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
+  ~Impl() override;
 
-  void ApplyColor();
-  void ApplyFont();
-  // The parent form paints the area again (erase, then its paint handler), as it does when
-  // a control drawn on it changes.
-  void InvalidateOnForm(const QRect& area);
-  // Runs the control's OnClick.
-  void Clicked();
-  // After the text or font changed.
-  virtual void TextChanged() {}
+  void ApplyBounds() override;
+  void ApplyVisible() override;
+  void ApplyEnabled() override;
+  void ApplyColor() override;
+  void ApplyNativeFont() override;
+  void InvalidateOnForm(int left, int top, int width, int height) override;
+  void HoldControls(TWinControl& holder) override;
 
   // Deleted with the control, or earlier with its parent widget.
   QPointer<QWidget> widget;
-  TControl* owner = nullptr;
   // Set when the control sits directly on a form.
   FormWidget* form = nullptr;
-  TForm* parentForm = nullptr;
   QPalette::ColorRole colorRole;
   QPalette::ColorRole textRole;
-  TColor color = clBtnFace;
-  // Until a colour is set the control shows its parent's background.
-  bool colorSet = false;
-  bool enabled = true;
-  TFont font;
 };
 
 }  // namespace vcl

@@ -1,9 +1,7 @@
-#include "platform/vcl/tbutton.h"
-
 #include <QPushButton>
 
+#include "platform/vcl/control_factory.h"
 #include "platform/vcl/qt/control_impl.h"
-#include "platform/vcl/tform.h"
 
 namespace vcl {
 
@@ -12,34 +10,19 @@ namespace {
 struct ButtonImpl : TControl::Impl {
   explicit ButtonImpl(TWinControl* parent)
       : Impl(parent, new QPushButton, QPalette::Button, QPalette::ButtonText) {
-    QObject::connect(&Button(), &QPushButton::clicked, &Button(), [this] {
-      if (modalResult != mrNone && parentForm != nullptr) parentForm->SetModalResult(modalResult);
-      Clicked();
-    });
+    QObject::connect(&Button(), &QPushButton::clicked, &Button(), [this] { ButtonClicked(); });
   }
   QPushButton& Button() { return static_cast<QPushButton&>(*widget); }
 
-  std::string caption;
-  TModalResult modalResult = mrNone;
+  void ApplyText(const std::string& text) override {
+    Button().setText(QString::fromStdString(text));
+  }
 };
-
-ButtonImpl& Of(TControl::Impl& impl) { return static_cast<ButtonImpl&>(impl); }
 
 }  // namespace
 
-TButton::TButton(TWinControl* parent) : TControl(std::make_unique<ButtonImpl>(parent)) {}
-
-std::string TButton::Caption() const { return Of(Base()).caption; }
-
-void TButton::SetCaption(const std::string& caption) {
-  ButtonImpl& impl = Of(Base());
-  if (caption == impl.caption) return;
-  impl.caption = caption;
-  impl.Button().setText(QString::fromStdString(caption));
+std::unique_ptr<ControlHooks> NewButton(TWinControl* parent) {
+  return std::make_unique<ButtonImpl>(parent);
 }
-
-TModalResult TButton::ModalResult() const { return Of(Base()).modalResult; }
-
-void TButton::SetModalResult(TModalResult result) { Of(Base()).modalResult = result; }
 
 }  // namespace vcl

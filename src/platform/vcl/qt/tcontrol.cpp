@@ -1,9 +1,7 @@
 #include "platform/vcl/tcontrol.h"
 
 #include <QFont>
-#include <algorithm>
 
-#include "platform/vcl/handler_guard.h"
 #include "platform/vcl/qt/control_impl.h"
 #include "platform/vcl/qt/font_faces.h"
 #include "platform/vcl/qt/form_widget.h"
@@ -33,21 +31,35 @@ TControl::Impl::Impl(TWinControl* parent, QWidget* control, QPalette::ColorRole 
   parentForm = container.parentForm;
   control->setParent(container.widget);
   control->show();
-  font.OnChange = [this] { ApplyFont(); };
+  // The place the toolkit gives a new widget, until the program sets one.
+  const QRect placed = control->geometry();
+  state.left = placed.x();
+  state.top = placed.y();
+  state.width = placed.width();
+  state.height = placed.height();
   ApplyFont();
 }
 
 TControl::Impl::~Impl() { delete widget.data(); }
 
+void TControl::Impl::ApplyBounds() {
+  widget->setGeometry(state.left, state.top, state.width, state.height);
+}
+
+void TControl::Impl::ApplyVisible() { widget->setVisible(state.visible); }
+
+void TControl::Impl::ApplyEnabled() { widget->setEnabled(state.enabled); }
+
 void TControl::Impl::ApplyColor() {
   QPalette palette = widget->palette();
   // All groups alike: a disabled control keeps its colour, as the lamp relies on.
-  palette.setColor(colorRole, ToQColor(color));
+  palette.setColor(colorRole, ToQColor(state.color));
   widget->setPalette(palette);
   if (colorRole == QPalette::Window) widget->setAutoFillBackground(true);
 }
 
-void TControl::Impl::ApplyFont() {
+void TControl::Impl::ApplyNativeFont() {
+  const TFont& font = state.font;
   QFont qfont(InstalledFace(font.Name()));
   qfont.setPixelSize(font.Height());
   qfont.setBold((font.Style() & fsBold) != 0);
@@ -58,69 +70,17 @@ void TControl::Impl::ApplyFont() {
   palette.setColor(QPalette::Active, textRole, ToQColor(font.Color()));
   palette.setColor(QPalette::Inactive, textRole, ToQColor(font.Color()));
   widget->setPalette(palette);
-  TextChanged();
 }
 
-void TControl::Impl::InvalidateOnForm(const QRect& area) {
-  if (form != nullptr) form->InvalidateRect(area);
+void TControl::Impl::InvalidateOnForm(int left, int top, int width, int height) {
+  if (form != nullptr) form->InvalidateRect(QRect(left, top, width, height));
 }
 
-void TControl::Impl::Clicked() {
-  if (owner == nullptr) return;
-  if (auto handler = owner->OnClick) RunHandler([&] { handler(owner); });
+void TControl::Impl::HoldControls(TWinControl& holder) {
+  NativeContainer::Attach(holder, widget.data(), nullptr, parentForm);
 }
 
-TControl::TControl(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->owner = this; }
-
-TControl::~TControl() = default;
-
-int TControl::Left() const { return impl_->widget->x(); }
-
-void TControl::SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
-
-int TControl::Top() const { return impl_->widget->y(); }
-
-void TControl::SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
-
-int TControl::Width() const { return impl_->widget->width(); }
-
-void TControl::SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
-
-int TControl::Height() const { return impl_->widget->height(); }
-
-void TControl::SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
-
-void TControl::SetBounds(int left, int top, int width, int height) {
-  const QRect bounds(left, top, std::max(width, 0), std::max(height, 0));
-  if (bounds == impl_->widget->geometry()) return;
-  impl_->widget->setGeometry(bounds);
-}
-
-bool TControl::Visible() const { return !impl_->widget->isHidden(); }
-
-void TControl::SetVisible(bool visible) {
-  if (visible == Visible()) return;
-  impl_->widget->setVisible(visible);
-}
-
-bool TControl::Enabled() const { return impl_->enabled; }
-
-void TControl::SetEnabled(bool enabled) {
-  if (enabled == impl_->enabled) return;
-  impl_->enabled = enabled;
-  impl_->widget->setEnabled(enabled);
-}
-
-TColor TControl::Color() const { return impl_->color; }
-
-void TControl::SetColor(TColor color) {
-  if (impl_->colorSet && color == impl_->color) return;
-  impl_->color = color;
-  impl_->colorSet = true;
-  impl_->ApplyColor();
-}
-
-TFont* TControl::Font() { return &impl_->font; }
+TControl::Impl& TControl::Base() const { return static_cast<Impl&>(*hooks_); }
 
 QWidget* NativeWidget(const TControl& control) { return control.Base().widget.data(); }
 

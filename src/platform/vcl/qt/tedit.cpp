@@ -1,7 +1,6 @@
-#include "platform/vcl/tedit.h"
-
 #include <QLineEdit>
 
+#include "platform/vcl/control_factory.h"
 #include "platform/vcl/qt/control_impl.h"
 
 namespace vcl {
@@ -10,41 +9,21 @@ namespace {
 
 struct EditImpl : TControl::Impl {
   explicit EditImpl(TWinControl* parent)
-      : Impl(parent, new QLineEdit, QPalette::Base, QPalette::Text) {
-    color = clWindow;
+      : Impl(parent, new QLineEdit, QPalette::Base, QPalette::Text) {}
+  QLineEdit& Edit() const { return static_cast<QLineEdit&>(*widget); }
+
+  std::string CurrentText() const override { return Edit().text().toStdString(); }
+  void ApplyText(const std::string& text) override { Edit().setText(QString::fromStdString(text)); }
+  void ApplyReadOnly() override { Edit().setReadOnly(state.readOnly); }
+  void ApplyPasswordChar() override {
+    Edit().setEchoMode(state.passwordChar == '\0' ? QLineEdit::Normal : QLineEdit::Password);
   }
-  QLineEdit& Edit() { return static_cast<QLineEdit&>(*widget); }
-
-  char passwordChar = '\0';
 };
-
-EditImpl& Of(TControl::Impl& impl) { return static_cast<EditImpl&>(impl); }
 
 }  // namespace
 
-TEdit::TEdit(TWinControl* parent) : TControl(std::make_unique<EditImpl>(parent)) {}
-
-std::string TEdit::Text() const { return Of(Base()).Edit().text().toStdString(); }
-
-void TEdit::SetText(const std::string& text) {
-  if (text == Text()) return;
-  Of(Base()).Edit().setText(QString::fromStdString(text));
-}
-
-bool TEdit::ReadOnly() const { return Of(Base()).Edit().isReadOnly(); }
-
-void TEdit::SetReadOnly(bool readOnly) {
-  if (readOnly == ReadOnly()) return;
-  Of(Base()).Edit().setReadOnly(readOnly);
-}
-
-char TEdit::PasswordChar() const { return Of(Base()).passwordChar; }
-
-void TEdit::SetPasswordChar(char mask) {
-  EditImpl& impl = Of(Base());
-  if (mask == impl.passwordChar) return;
-  impl.passwordChar = mask;
-  impl.Edit().setEchoMode(mask == '\0' ? QLineEdit::Normal : QLineEdit::Password);
+std::unique_ptr<ControlHooks> NewEdit(TWinControl* parent) {
+  return std::make_unique<EditImpl>(parent);
 }
 
 }  // namespace vcl

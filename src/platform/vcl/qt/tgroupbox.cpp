@@ -1,7 +1,6 @@
-#include "platform/vcl/tgroupbox.h"
-
 #include <QGroupBox>
 
+#include "platform/vcl/control_factory.h"
 #include "platform/vcl/qt/control_impl.h"
 
 namespace vcl {
@@ -13,25 +12,13 @@ struct GroupBoxImpl : TControl::Impl {
       : Impl(parent, new QGroupBox, QPalette::Window, QPalette::WindowText) {}
   QGroupBox& Box() { return static_cast<QGroupBox&>(*widget); }
 
-  std::string caption;
+  void ApplyText(const std::string& text) override { Box().setTitle(QString::fromStdString(text)); }
 };
-
-GroupBoxImpl& Of(TControl::Impl& impl) { return static_cast<GroupBoxImpl&>(impl); }
 
 }  // namespace
 
-TGroupBox::TGroupBox(TWinControl* parent) : TControl(std::make_unique<GroupBoxImpl>(parent)) {
-  const NativeContainer& outer = NativeContainer::Of(*parent);
-  NativeContainer::Attach(*this, Base().widget.data(), nullptr, outer.parentForm);
-}
-
-std::string TGroupBox::Caption() const { return Of(Base()).caption; }
-
-void TGroupBox::SetCaption(const std::string& caption) {
-  GroupBoxImpl& impl = Of(Base());
-  if (caption == impl.caption) return;
-  impl.caption = caption;
-  impl.Box().setTitle(QString::fromStdString(caption));
+std::unique_ptr<ControlHooks> NewGroupBox(TWinControl* parent) {
+  return std::make_unique<GroupBoxImpl>(parent);
 }
 
 }  // namespace vcl

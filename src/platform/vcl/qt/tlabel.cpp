@@ -1,5 +1,4 @@
-#include "platform/vcl/tlabel.h"
-
+#include "platform/vcl/control_factory.h"
 #include "platform/vcl/qt/control_impl.h"
 #include "platform/vcl/qt/text_widget.h"
 
@@ -15,42 +14,25 @@ struct LabelImpl : TControl::Impl {
     Label().setMargin(0);
     Label().setIndent(0);
     Label().clicked = [this] { Clicked(); };
-    TextChanged();
   }
-  TextWidget& Label() { return static_cast<TextWidget&>(*widget); }
-  void TextChanged() override {
-    if (autoSize) Label().adjustSize();
-  }
+  TextWidget& Label() const { return static_cast<TextWidget&>(*widget); }
 
-  std::string caption;
-  bool autoSize = true;
+  void ApplyText(const std::string& text) override {
+    Label().setText(QString::fromStdString(text));
+  }
+  // The size the toolkit would give the label to fit its text.
+  TextSize MeasureCaption() const override {
+    Label().ensurePolished();
+    const QSize hint = Label().sizeHint();
+    if (!hint.isValid()) return {state.width, state.height};
+    return {hint.width(), hint.height()};
+  }
 };
-
-LabelImpl& Of(TControl::Impl& impl) { return static_cast<LabelImpl&>(impl); }
 
 }  // namespace
 
-TLabel::TLabel(TWinControl* parent) : TControl(std::make_unique<LabelImpl>(parent)) {}
-
-std::string TLabel::Caption() const { return Of(Base()).caption; }
-
-void TLabel::SetCaption(const std::string& caption) {
-  LabelImpl& impl = Of(Base());
-  if (caption == impl.caption) return;
-  const QRect before = impl.widget->geometry();
-  impl.caption = caption;
-  impl.Label().setText(QString::fromStdString(caption));
-  impl.TextChanged();
-  impl.InvalidateOnForm(before | impl.widget->geometry());
-}
-
-bool TLabel::AutoSize() const { return Of(Base()).autoSize; }
-
-void TLabel::SetAutoSize(bool autoSize) {
-  LabelImpl& impl = Of(Base());
-  if (autoSize == impl.autoSize) return;
-  impl.autoSize = autoSize;
-  impl.TextChanged();
+std::unique_ptr<ControlHooks> NewLabel(TWinControl* parent) {
+  return std::make_unique<LabelImpl>(parent);
 }
 
 }  // namespace vcl

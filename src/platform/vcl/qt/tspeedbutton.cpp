@@ -1,8 +1,7 @@
-#include "platform/vcl/tspeedbutton.h"
-
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include "platform/vcl/control_factory.h"
 #include "platform/vcl/qt/control_impl.h"
 
 namespace vcl {
@@ -35,55 +34,22 @@ struct SpeedButtonImpl : TControl::Impl {
     // Raised while up and pressed while down, as a speed button looks: a flat one would show
     // its edge only under the pointer, and read as a label.
     Button().setAutoRaise(false);
-    QObject::connect(&Button(), &QToolButton::clicked, &Button(), [this](bool checked) {
-      // Outside an all-up group a click on a down button leaves it down.
-      if (groupIndex != 0 && !allowAllUp && !checked) Button().setChecked(true);
-      Clicked();
-    });
+    // The toolkit has toggled a checkable button by now; the click's rule sets it again.
+    QObject::connect(&Button(), &QToolButton::clicked, &Button(), [this] { SpeedButtonClicked(); });
   }
   QToolButton& Button() { return static_cast<QToolButton&>(*widget); }
 
-  std::string caption;
-  int groupIndex = 0;
-  bool allowAllUp = false;
+  void ApplyText(const std::string& text) override {
+    Button().setText(QString::fromStdString(text));
+  }
+  void ApplyGroupIndex() override { Button().setCheckable(state.groupIndex != 0); }
+  void ApplyDown() override { Button().setChecked(state.down); }
 };
-
-SpeedButtonImpl& Of(TControl::Impl& impl) { return static_cast<SpeedButtonImpl&>(impl); }
 
 }  // namespace
 
-TSpeedButton::TSpeedButton(TWinControl* parent)
-    : TControl(std::make_unique<SpeedButtonImpl>(parent)) {}
-
-std::string TSpeedButton::Caption() const { return Of(Base()).caption; }
-
-void TSpeedButton::SetCaption(const std::string& caption) {
-  SpeedButtonImpl& impl = Of(Base());
-  if (caption == impl.caption) return;
-  impl.caption = caption;
-  impl.Button().setText(QString::fromStdString(caption));
-}
-
-int TSpeedButton::GroupIndex() const { return Of(Base()).groupIndex; }
-
-void TSpeedButton::SetGroupIndex(int groupIndex) {
-  SpeedButtonImpl& impl = Of(Base());
-  if (groupIndex == impl.groupIndex) return;
-  impl.groupIndex = groupIndex;
-  impl.Button().setCheckable(groupIndex != 0);
-}
-
-bool TSpeedButton::AllowAllUp() const { return Of(Base()).allowAllUp; }
-
-void TSpeedButton::SetAllowAllUp(bool allowAllUp) { Of(Base()).allowAllUp = allowAllUp; }
-
-bool TSpeedButton::Down() const { return Of(Base()).Button().isChecked(); }
-
-void TSpeedButton::SetDown(bool down) {
-  SpeedButtonImpl& impl = Of(Base());
-  // Only a button in a group can stay down.
-  if (impl.groupIndex == 0 || down == Down()) return;
-  impl.Button().setChecked(down);
+std::unique_ptr<ControlHooks> NewSpeedButton(TWinControl* parent) {
+  return std::make_unique<SpeedButtonImpl>(parent);
 }
 
 }  // namespace vcl

@@ -1,5 +1,4 @@
-#include "platform/vcl/tstatictext.h"
-
+#include "platform/vcl/control_factory.h"
 #include "platform/vcl/qt/control_impl.h"
 #include "platform/vcl/qt/text_widget.h"
 
@@ -22,58 +21,32 @@ struct StaticTextImpl : TControl::Impl {
   explicit StaticTextImpl(TWinControl* parent)
       : Impl(parent, new TextWidget, QPalette::Window, QPalette::WindowText) {
     Text().setTextFormat(Qt::PlainText);
-    Text().setAlignment(QtAlignment(alignment));
+    ApplyAlignment();
     Text().clicked = [this] { Clicked(); };
   }
   TextWidget& Text() { return static_cast<TextWidget&>(*widget); }
 
-  std::string caption;
-  TAlignment alignment = taLeftJustify;
-  TStaticBorderStyle borderStyle = sbsNone;
+  void ApplyText(const std::string& text) override { Text().setText(QString::fromStdString(text)); }
+  void ApplyAlignment() override { Text().setAlignment(QtAlignment(state.alignment)); }
+  void ApplyBorderStyle() override {
+    switch (state.borderStyle) {
+      case sbsNone:
+        Text().setFrameStyle(QFrame::NoFrame);
+        break;
+      case sbsSingle:
+        Text().setFrameStyle(QFrame::Box | QFrame::Plain);
+        break;
+      case sbsSunken:
+        Text().setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        break;
+    }
+  }
 };
-
-StaticTextImpl& Of(TControl::Impl& impl) { return static_cast<StaticTextImpl&>(impl); }
 
 }  // namespace
 
-TStaticText::TStaticText(TWinControl* parent)
-    : TControl(std::make_unique<StaticTextImpl>(parent)) {}
-
-std::string TStaticText::Caption() const { return Of(Base()).caption; }
-
-void TStaticText::SetCaption(const std::string& caption) {
-  StaticTextImpl& impl = Of(Base());
-  if (caption == impl.caption) return;
-  impl.caption = caption;
-  impl.Text().setText(QString::fromStdString(caption));
-}
-
-TAlignment TStaticText::Alignment() const { return Of(Base()).alignment; }
-
-void TStaticText::SetAlignment(TAlignment alignment) {
-  StaticTextImpl& impl = Of(Base());
-  if (alignment == impl.alignment) return;
-  impl.alignment = alignment;
-  impl.Text().setAlignment(QtAlignment(alignment));
-}
-
-TStaticBorderStyle TStaticText::BorderStyle() const { return Of(Base()).borderStyle; }
-
-void TStaticText::SetBorderStyle(TStaticBorderStyle style) {
-  StaticTextImpl& impl = Of(Base());
-  if (style == impl.borderStyle) return;
-  impl.borderStyle = style;
-  switch (style) {
-    case sbsNone:
-      impl.Text().setFrameStyle(QFrame::NoFrame);
-      break;
-    case sbsSingle:
-      impl.Text().setFrameStyle(QFrame::Box | QFrame::Plain);
-      break;
-    case sbsSunken:
-      impl.Text().setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      break;
-  }
+std::unique_ptr<ControlHooks> NewStaticText(TWinControl* parent) {
+  return std::make_unique<StaticTextImpl>(parent);
 }
 
 }  // namespace vcl

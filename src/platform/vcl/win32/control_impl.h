@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/vcl/announcement_pacer.h"
+#include "platform/vcl/control_hooks.h"
 #include "platform/vcl/tcontrol.h"
 #include "platform/vcl/win32/accessible_proxy.h"
 #include "platform/vcl/win32/gdi_handles.h"
@@ -33,12 +34,10 @@ struct NativeContainer {
   static const NativeContainer& Of(const TWinControl& holder);
 };
 
-struct TControl::Impl {
+struct TControl::Impl : ControlHooks {
   // Creates the child window of `windowClass` with `style` (WS_CHILD | WS_VISIBLE added).
   Impl(TWinControl* parent, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
-  virtual ~Impl();
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
+  ~Impl() override;
 
   // The control behind a child window of ours, or null.
   static Impl* FromWindow(HWND window);
@@ -55,36 +54,22 @@ struct TControl::Impl {
   HBRUSH Background() const;
   COLORREF BackgroundColor() const;
 
-  void ApplyBounds();
-  void ApplyFont();
-  // The parent form paints the area again (erase, then its paint handler), as it does when
-  // a control drawn on it changes.
-  void InvalidateOnForm(int left, int top, int width, int height);
-  void SetText(const std::string& text);
-  // Runs the control's OnClick.
-  void Clicked();
-  // After the text or font changed.
-  virtual void TextChanged() {}
+  void ApplyBounds() override;
+  void ApplyVisible() override;
+  void ApplyEnabled() override;
+  void ApplyColor() override;
+  void ApplyNativeFont() override;
+  void ApplyText(const std::string& text) override;
+  void InvalidateOnForm(int left, int top, int width, int height) override;
+  void HoldControls(TWinControl& holder) override;
   // A label or static text, whose value a screen reader is told of at a pace it can follow.
   virtual bool ShowsText() const { return false; }
   // Replaces some of the window's style bits and redraws its frame.
   void ChangeStyle(DWORD clear, DWORD set);
 
   HWND window = nullptr;
-  TControl* owner = nullptr;
   const NativeContainer* container = nullptr;
   FormWindow* form = nullptr;
-  TForm* parentForm = nullptr;
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  bool visible = true;
-  bool enabled = true;
-  TColor color = clBtnFace;
-  // Until a colour is set the control shows its parent's background.
-  bool colorSet = false;
-  TFont font;
   win32::Font nativeFont;
   // What a screen reader says for the control, when the program chose it.
   win32::SpokenTexts spoken;

@@ -2,9 +2,6 @@
 
 #include "platform/vcl/tcontrol.h"
 
-#include <algorithm>
-
-#include "platform/vcl/handler_guard.h"
 #include "platform/vcl/win32/colors.h"
 #include "platform/vcl/win32/control_impl.h"
 #include "platform/vcl/win32/form_window.h"
@@ -45,15 +42,13 @@ const NativeContainer& NativeContainer::Of(const TWinControl& holder) { return *
 
 TControl::Impl::Impl(TWinControl* parentControl, const wchar_t* windowClass, DWORD style,
                      DWORD exStyle)
-    : container(&NativeContainer::Of(*parentControl)),
-      form(container->form),
-      parentForm(container->parentForm) {
+    : container(&NativeContainer::Of(*parentControl)), form(container->form) {
+  parentForm = container->parentForm;
   window = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                            container->window, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowSubclass(window, AnswerScreenReaders, 0, reinterpret_cast<DWORD_PTR>(this));
   form->AddControl(this);
-  font.OnChange = [this] { ApplyFont(); };
   ApplyFont();
 }
 
@@ -74,7 +69,7 @@ TControl::Impl* TControl::Impl::FromWindow(HWND child) {
 }
 
 COLORREF TControl::Impl::BackgroundColor() const {
-  if (colorSet) return win32::ColorRef(color);
+  if (state.colorSet) return win32::ColorRef(state.color);
   if (container->owner != nullptr) return container->owner->BackgroundColor();
   return win32::ColorRef(parentForm != nullptr ? parentForm->Color() : clBtnFace);
 }
@@ -89,18 +84,28 @@ HBRUSH TControl::Impl::Background() const {
 }
 
 HBRUSH TControl::Impl::ControlColor(HDC dc) {
-  SetTextColor(dc, win32::ColorRef(font.Color()));
+  SetTextColor(dc, win32::ColorRef(state.font.Color()));
   SetBkColor(dc, BackgroundColor());
   return Background();
 }
 
 void TControl::Impl::ApplyBounds() {
+  const int left = state.left, top = state.top;
   SetWindowPos(window, nullptr, form->ToDevice(left), form->ToDevice(top),
-               form->ToDevice(left + width) - form->ToDevice(left),
-               form->ToDevice(top + height) - form->ToDevice(top), SWP_NOZORDER | SWP_NOACTIVATE);
+               form->ToDevice(left + state.width) - form->ToDevice(left),
+               form->ToDevice(top + state.height) - form->ToDevice(top),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TControl::Impl::ApplyFont() {
+void TControl::Impl::ApplyVisible() { ShowWindow(window, state.visible ? SW_SHOWNA : SW_HIDE); }
+
+void TControl::Impl::ApplyEnabled() { EnableWindow(window, state.enabled ? TRUE : FALSE); }
+
+// The colour is handed out when the control asks for it (WM_CTLCOLOR*, or its own paint).
+void TControl::Impl::ApplyColor() { InvalidateRect(window, nullptr, TRUE); }
+
+void TControl::Impl::ApplyNativeFont() {
+  const TFont& font = state.font;
   const TFontStyles style = font.Style();
   nativeFont.Reset(CreateFontW(-form->ToDevice(font.Height()), 0, 0, 0,
                                (style & fsBold) != 0 ? FW_BOLD : FW_NORMAL, (style & fsItalic) != 0,
@@ -108,7 +113,6 @@ void TControl::Impl::ApplyFont() {
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                DEFAULT_PITCH | FF_DONTCARE, win32::Wide(font.Name()).c_str()));
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(nativeFont.get()), TRUE);
-  TextChanged();
   InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -117,16 +121,11 @@ void TControl::Impl::InvalidateOnForm(int areaLeft, int areaTop, int areaWidth, 
   if (container->owner == nullptr) form->InvalidateClient(areaLeft, areaTop, areaWidth, areaHeight);
 }
 
-void TControl::Impl::SetText(const std::string& text) {
+void TControl::Impl::ApplyText(const std::string& text) {
   SetWindowTextW(window, win32::Wide(text).c_str());
   // Some systems' static controls draw a new text at once, outside their paint; the paint
   // that follows is the control's own, as everywhere else.
   InvalidateRect(window, nullptr, TRUE);
-}
-
-void TControl::Impl::Clicked() {
-  if (owner == nullptr) return;
-  if (auto handler = owner->OnClick) RunHandler([&] { handler(owner); });
 }
 
 void TControl::Impl::ChangeStyle(DWORD clear, DWORD set) {
@@ -137,63 +136,10 @@ void TControl::Impl::ChangeStyle(DWORD clear, DWORD set) {
   InvalidateRect(window, nullptr, TRUE);
 }
 
-TControl::TControl(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->owner = this; }
-
-TControl::~TControl() = default;
-
-int TControl::Left() const { return impl_->left; }
-
-void TControl::SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
-
-int TControl::Top() const { return impl_->top; }
-
-void TControl::SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
-
-int TControl::Width() const { return impl_->width; }
-
-void TControl::SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
-
-int TControl::Height() const { return impl_->height; }
-
-void TControl::SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
-
-void TControl::SetBounds(int left, int top, int width, int height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
-  if (left == impl_->left && top == impl_->top && width == impl_->width && height == impl_->height)
-    return;
-  impl_->left = left;
-  impl_->top = top;
-  impl_->width = width;
-  impl_->height = height;
-  impl_->ApplyBounds();
+void TControl::Impl::HoldControls(TWinControl& holder) {
+  NativeContainer::Attach(holder, window, form, parentForm, this);
 }
 
-bool TControl::Visible() const { return impl_->visible; }
-
-void TControl::SetVisible(bool visible) {
-  if (visible == impl_->visible) return;
-  impl_->visible = visible;
-  ShowWindow(impl_->window, visible ? SW_SHOWNA : SW_HIDE);
-}
-
-bool TControl::Enabled() const { return impl_->enabled; }
-
-void TControl::SetEnabled(bool enabled) {
-  if (enabled == impl_->enabled) return;
-  impl_->enabled = enabled;
-  EnableWindow(impl_->window, enabled ? TRUE : FALSE);
-}
-
-TColor TControl::Color() const { return impl_->color; }
-
-void TControl::SetColor(TColor color) {
-  if (impl_->colorSet && color == impl_->color) return;
-  impl_->color = color;
-  impl_->colorSet = true;
-  InvalidateRect(impl_->window, nullptr, TRUE);
-}
-
-TFont* TControl::Font() { return &impl_->font; }
+TControl::Impl& TControl::Base() const { return static_cast<Impl&>(*hooks_); }
 
 }  // namespace vcl

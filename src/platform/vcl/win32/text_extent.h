@@ -5,12 +5,9 @@
 
 #include <string>
 
-namespace vcl {
+#include "platform/vcl/control_hooks.h"
 
-struct TextSize {
-  int width;
-  int height;
-};
+namespace vcl {
 
 TextSize MeasureText(HFONT font, const std::string& text, double scale);
 

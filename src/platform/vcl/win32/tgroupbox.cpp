@@ -1,7 +1,6 @@
 #include "platform/vcl/win32/windows_api.h"
 
-#include "platform/vcl/tgroupbox.h"
-
+#include "platform/vcl/control_factory.h"
 #include "platform/vcl/win32/control_impl.h"
 #include "platform/vcl/win32/form_window.h"
 
@@ -16,7 +15,7 @@ struct GroupBoxImpl : TControl::Impl {
       : Impl(parent, PanelWindowClass(), WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT) {
     frame = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 0, 0,
                             window, nullptr, GetModuleHandleW(nullptr), nullptr);
-    TextChanged();
+    FontToFrame();
   }
 
   bool OwnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
@@ -45,30 +44,25 @@ struct GroupBoxImpl : TControl::Impl {
     }
   }
 
-  void TextChanged() override {
-    if (frame != nullptr)
-      SendMessageW(frame, WM_SETFONT, reinterpret_cast<WPARAM>(nativeFont.get()), TRUE);
+  void ApplyNativeFont() override {
+    Impl::ApplyNativeFont();
+    // The base's constructor applies the font before the frame exists.
+    if (frame != nullptr) FontToFrame();
+  }
+  void FontToFrame() {
+    SendMessageW(frame, WM_SETFONT, reinterpret_cast<WPARAM>(nativeFont.get()), TRUE);
+  }
+  void ApplyText(const std::string& text) override {
+    SetWindowTextW(frame, win32::Wide(text).c_str());
   }
 
   HWND frame = nullptr;
-  std::string caption;
 };
-
-GroupBoxImpl& Of(TControl::Impl& impl) { return static_cast<GroupBoxImpl&>(impl); }
 
 }  // namespace
 
-TGroupBox::TGroupBox(TWinControl* parent) : TControl(std::make_unique<GroupBoxImpl>(parent)) {
-  NativeContainer::Attach(*this, Base().window, Base().form, Base().parentForm, &Base());
-}
-
-std::string TGroupBox::Caption() const { return Of(Base()).caption; }
-
-void TGroupBox::SetCaption(const std::string& caption) {
-  GroupBoxImpl& impl = Of(Base());
-  if (caption == impl.caption) return;
-  impl.caption = caption;
-  SetWindowTextW(impl.frame, win32::Wide(caption).c_str());
+std::unique_ptr<ControlHooks> NewGroupBox(TWinControl* parent) {
+  return std::make_unique<GroupBoxImpl>(parent);
 }
 
 }  // namespace vcl

@@ -1,7 +1,6 @@
 #include "platform/vcl/win32/windows_api.h"
 
-#include "platform/vcl/tpanel.h"
-
+#include "platform/vcl/control_factory.h"
 #include "platform/vcl/win32/control_impl.h"
 #include "platform/vcl/win32/form_window.h"
 
@@ -27,7 +26,8 @@ struct PanelImpl : TControl::Impl {
     GetClientRect(window, &area);
     FillRect(dc, &area, Background());
     // Two bevels draw as a frame two pixels wide.
-    if (const UINT edge = EdgeOf(outer, true) | EdgeOf(inner, false); edge != 0) {
+    if (const UINT edge = EdgeOf(state.bevelOuter, true) | EdgeOf(state.bevelInner, false);
+        edge != 0) {
       DrawEdge(dc, &area, edge, BF_RECT);
     }
   }
@@ -73,35 +73,15 @@ struct PanelImpl : TControl::Impl {
     }
   }
 
-  TBevelCut outer = bvRaised;
-  TBevelCut inner = bvNone;
+  void ApplyBevels() override { InvalidateRect(window, nullptr, TRUE); }
+
   bool pressed = false;
 };
 
-PanelImpl& Of(TControl::Impl& impl) { return static_cast<PanelImpl&>(impl); }
-
 }  // namespace
 
-TPanel::TPanel(TWinControl* parent) : TControl(std::make_unique<PanelImpl>(parent)) {
-  NativeContainer::Attach(*this, Base().window, Base().form, Base().parentForm, &Base());
-}
-
-TBevelCut TPanel::BevelOuter() const { return Of(Base()).outer; }
-
-void TPanel::SetBevelOuter(TBevelCut bevel) {
-  PanelImpl& impl = Of(Base());
-  if (bevel == impl.outer) return;
-  impl.outer = bevel;
-  InvalidateRect(impl.window, nullptr, TRUE);
-}
-
-TBevelCut TPanel::BevelInner() const { return Of(Base()).inner; }
-
-void TPanel::SetBevelInner(TBevelCut bevel) {
-  PanelImpl& impl = Of(Base());
-  if (bevel == impl.inner) return;
-  impl.inner = bevel;
-  InvalidateRect(impl.window, nullptr, TRUE);
+std::unique_ptr<ControlHooks> NewPanel(TWinControl* parent) {
+  return std::make_unique<PanelImpl>(parent);
 }
 
 }  // namespace vcl

@@ -1,7 +1,6 @@
 #include "platform/vcl/win32/windows_api.h"
 
-#include "platform/vcl/tspeedbutton.h"
-
+#include "platform/vcl/control_factory.h"
 #include "platform/vcl/win32/control_impl.h"
 
 namespace vcl {
@@ -15,56 +14,17 @@ struct SpeedButtonImpl : TControl::Impl {
       : Impl(parent, L"BUTTON", BS_CHECKBOX | BS_PUSHLIKE) {}
 
   void Command(WORD code) override {
-    if (code != BN_CLICKED) return;
-    if (groupIndex != 0) {
-      // Outside an all-up group a click on a down button leaves it down.
-      SetDown(down ? !allowAllUp : true);
-    }
-    Clicked();
+    if (code == BN_CLICKED) SpeedButtonClicked();
   }
-
-  void SetDown(bool value) {
-    down = value;
-    SendMessageW(window, BM_SETCHECK, down ? BST_CHECKED : BST_UNCHECKED, 0);
+  void ApplyDown() override {
+    SendMessageW(window, BM_SETCHECK, state.down ? BST_CHECKED : BST_UNCHECKED, 0);
   }
-
-  std::string caption;
-  int groupIndex = 0;
-  bool allowAllUp = false;
-  bool down = false;
 };
-
-SpeedButtonImpl& Of(TControl::Impl& impl) { return static_cast<SpeedButtonImpl&>(impl); }
 
 }  // namespace
 
-TSpeedButton::TSpeedButton(TWinControl* parent)
-    : TControl(std::make_unique<SpeedButtonImpl>(parent)) {}
-
-std::string TSpeedButton::Caption() const { return Of(Base()).caption; }
-
-void TSpeedButton::SetCaption(const std::string& caption) {
-  SpeedButtonImpl& impl = Of(Base());
-  if (caption == impl.caption) return;
-  impl.caption = caption;
-  impl.SetText(caption);
-}
-
-int TSpeedButton::GroupIndex() const { return Of(Base()).groupIndex; }
-
-void TSpeedButton::SetGroupIndex(int groupIndex) { Of(Base()).groupIndex = groupIndex; }
-
-bool TSpeedButton::AllowAllUp() const { return Of(Base()).allowAllUp; }
-
-void TSpeedButton::SetAllowAllUp(bool allowAllUp) { Of(Base()).allowAllUp = allowAllUp; }
-
-bool TSpeedButton::Down() const { return Of(Base()).down; }
-
-void TSpeedButton::SetDown(bool down) {
-  SpeedButtonImpl& impl = Of(Base());
-  // Only a button in a group stays down.
-  if (impl.groupIndex == 0 || down == impl.down) return;
-  impl.SetDown(down);
+std::unique_ptr<ControlHooks> NewSpeedButton(TWinControl* parent) {
+  return std::make_unique<SpeedButtonImpl>(parent);
 }
 
 }  // namespace vcl
