@@ -15,12 +15,13 @@ void CreateMeterForms(MeterForms& forms, RegistryBackend& registry, DisplayChoic
       TForm1* meter = forms.Form1;
       vcl::Application->CreateForm(
           forms.Form2,
-          SettingsDialogParts{.settings = meter->Settings,
-                              .registry = registry,
-                              .setScaleLabels = [meter] { meter->Face.SetScaleLabels(); },
-                              .liveBoxes = &forms.boxes,
-                              .meterCaption = kMeterCaption,
-                              .iconPath = kApplicationIconPath});
+          SettingsDialogParts{
+              .settings = meter->Settings,
+              .registry = registry,
+              .setScaleLabels = [meter] { meter->Face.SetScaleLabels(); },
+              .liveBoxes = &forms.boxes,
+              .applyMeterStacking = [meter](bool onTop) { meter->SetStayOnTop(onTop); },
+              .iconPath = kApplicationIconPath});
     }
     return forms.Form2;
   };

@@ -4,7 +4,6 @@
 #include "display/face_geometry.h"
 #include "display/meter_display.h"
 #include "platform/vcl/accessibility.h"
-#include "platform/winuser/winuser.h"
 
 namespace sonabar {
 
@@ -96,8 +95,9 @@ MeterDisplay::MeterDisplay(vcl::TForm& form, MeterState& state, FaceSettings set
 }
 
 void MeterDisplay::FormPaint(vcl::TObject*) {
-  SetWindowPos(FindWindowA(nullptr, kMeterCaption), settings_.OnTop ? HWND_TOPMOST : HWND_NOTOPMOST,
-               0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  // Through the form's own stacking, which never activates it: a paint must not take the
+  // keyboard from whatever the user is working in.
+  form_.SetStayOnTop(settings_.OnTop);
   if (storedTextsToBoxes_) storedTextsToBoxes_(settings_.cal, settings_.decay);
 
   // The defined outer height, not the desktop's frame, so labels and ticks always line up.

@@ -7,7 +7,6 @@
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/decimal_separator.h"
 #include "platform/vcl/tapplication.h"
-#include "platform/winuser/winuser.h"
 #include "settings/dialog_cycle_boxes.h"
 #include "settings/password_digest.h"
 #include "settings/settings_store.h"
@@ -233,10 +232,7 @@ bool TForm2::ConfirmSettings() {
 }
 
 void TForm2::ApplyStayOnTop() {
-  const HWND meter = FindWindowA(nullptr, parts_.meterCaption.c_str());
-  if (meter == nullptr) return;
-  SetWindowPos(meter, parts_.settings.OnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE);
+  if (parts_.applyMeterStacking) parts_.applyMeterStacking(parts_.settings.OnTop);
 }
 
 void TForm2::Button1Click(vcl::TObject*) { SetModalResult(vcl::mrOk); }

@@ -33,8 +33,8 @@ struct SettingsDialogParts {
   // When given, the metering cycle reads this dialog's boxes through it while the dialog
   // exists.
   DialogCycleBoxes* liveBoxes = nullptr;
-  // The meter window's caption, by which the dialog finds it to re-apply its stacking.
-  std::string meterCaption;
+  // Re-applies the meter window's stacking: above other windows, or normally.
+  std::function<void(bool onTop)> applyMeterStacking;
   // The program's icon, which the dialog shows beside its name and version.
   std::string iconPath;
 };

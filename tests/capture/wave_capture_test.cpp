@@ -25,7 +25,7 @@ class RecordingHost final : public CaptureHost {
   [[noreturn]] void DeviceFailed(const char* text) override { throw ProgramEnded{text}; }
   void RequestClose() override { ++closeRequests; }
 
-  MessageWindow window;
+  DeviceWindow window;
   int closeRequests = 0;
 };
 

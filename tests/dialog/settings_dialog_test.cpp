@@ -39,14 +39,15 @@ constexpr int kMeterPressX = 60;
 constexpr int kMeterPressY = 100;
 
 // The meter window as far as the dialog meets it: its caption, its right-button press, and
-// the stacking that the dialog's SetWindowPos asks of it.
+// the stackings the dialog re-applies to it through the function the program hands it.
 class StandInMeter : public vcl::TForm {
  public:
-  static constexpr const char* kCaption = " Sonabar";
-  StandInMeter() { SetCaption(kCaption); }
-  void SetStayOnTop(bool onTop) override {
-    stackings.push_back(onTop);
-    vcl::TForm::SetStayOnTop(onTop);
+  StandInMeter() { SetCaption(" Sonabar"); }
+  std::function<void(bool onTop)> Stacking() {
+    return [this](bool onTop) {
+      stackings.push_back(onTop);
+      SetStayOnTop(onTop);
+    };
   }
   std::vector<bool> stackings;
 };
@@ -111,7 +112,7 @@ class SettingsDialogTest : public VclTest {
     LoadSettings(settings_, registry_);
     dialog_ = std::make_unique<TForm2>(SettingsDialogParts{
         settings_, registry_, [this] { relabelled_.push_back(settings_.dbScale); }, &boxes_,
-        StandInMeter::kCaption, kApplicationIconPath});
+        meter_.Stacking(), kApplicationIconPath});
   }
 
   // A right click on the meter opens the dialog; `whileOpen` acts in it and must end it.
@@ -376,7 +377,7 @@ TEST_F(SettingsDialogTest, RelabellingComesBeforeTheSave) {
                             EXPECT_TRUE(registry_.WrittenNames().empty());
                             relabelled_.push_back(true);
                           },
-                          &boxes_, StandInMeter::kCaption, kApplicationIconPath});
+                          &boxes_, meter_.Stacking(), kApplicationIconPath});
   Open([&] {
     ClickMark(dialog_->RadioButton2);
     PressOk();

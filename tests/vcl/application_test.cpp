@@ -14,7 +14,7 @@
 
 #include "platform/vcl/tapplication.h"
 #include "platform/vcl/ttimer.h"
-#include "platform/winuser/winuser.h"
+#include "support/window/post_to_window.h"
 #include "vcl_fixture.h"
 
 namespace {
@@ -159,7 +159,7 @@ TEST_F(ApplicationTest, SigtermAndCloseFromAMessageHandlerGoThroughCloseQuery) {
   });
   Every(20, [&] {
     if (queries < 2) return false;
-    PostMessageA(form->Handle(), kDataMessage, 0, 0);
+    PostToWindow(form->Handle(), kDataMessage, 0, 0);
     return true;
   });
   RunWithWatchdog();
@@ -181,9 +181,9 @@ TEST_F(ApplicationTest, MessagesPostedFromAnotherThreadArriveInOrderOnTheGuiThre
 
   std::thread device([handle = form.Handle()] {
     for (int i = 0; i < kCount; ++i) {
-      PostMessageA(handle, kDataMessage, 0, i);
+      PostToWindow(handle, kDataMessage, 0, i);
       // A message nobody handles is ignored.
-      PostMessageA(handle, kDataMessage + 1, 0, i);
+      PostToWindow(handle, kDataMessage + 1, 0, i);
     }
   });
   device.join();
@@ -208,7 +208,7 @@ TEST_F(ApplicationTest, MessagesPostedByHandlersArriveInOrderWithoutAnythingElse
     return [&, self, other](vcl::TMessage& message) {
       received.emplace_back(self, message.LParam);
       if (message.LParam + 1 < kCount) {
-        PostMessageA(other, kDataMessage, 0, message.LParam + 1);
+        PostToWindow(other, kDataMessage, 0, message.LParam + 1);
       } else {
         App().Terminate();
       }
@@ -219,7 +219,7 @@ TEST_F(ApplicationTest, MessagesPostedByHandlersArriveInOrderWithoutAnythingElse
   const HWND secondHandle = second->Handle();
   first->SetMessageHandler(kDataMessage, relay(firstHandle, secondHandle));
   second->SetMessageHandler(kDataMessage, relay(secondHandle, firstHandle));
-  PostMessageA(firstHandle, kDataMessage, 0, 0);
+  PostToWindow(firstHandle, kDataMessage, 0, 0);
   RunWithWatchdog(5000);
 
   ASSERT_EQ(received.size(), static_cast<std::size_t>(kCount));
@@ -244,7 +244,7 @@ TEST_F(ApplicationTest, MessagesAreHandledWhileAMessageBoxIsOpen) {
   std::thread device;
   WhenModalOpens([&](ModalWindow&) {
     device = std::thread([handle = form.Handle()] {
-      for (int i = 0; i < kCount; ++i) PostMessageA(handle, kDataMessage, 0, i);
+      for (int i = 0; i < kCount; ++i) PostToWindow(handle, kDataMessage, 0, i);
     });
     Every(10, [&] {
       if (received.size() < kCount) return false;
@@ -281,7 +281,7 @@ TEST_F(ApplicationTest, WorkRunAsideLetsPostedMessagesAndTimersThrough) {
   App().RunInBackground([&, handle = form.Handle()] {
     workThread = std::this_thread::get_id();
     for (int i = 0; i < 20; ++i) {
-      PostMessageA(handle, kDataMessage, 0, i);
+      PostToWindow(handle, kDataMessage, 0, i);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // Until this work ends, the posted ones are handled without it.
@@ -417,7 +417,7 @@ TEST_F(ApplicationTest, ExceptionEscapingAHandlerShowsTheErrorBoxAndTheProgramGo
 
   BoxSeen seen;
   DismissAndRecord(seen);
-  PostMessageA(form.Handle(), kDataMessage, 0, 1);
+  PostToWindow(form.Handle(), kDataMessage, 0, 1);
   ASSERT_TRUE(vcl_test::WaitFor([&] { return !seen.text.empty(); }));
   EXPECT_EQ(seen.text, "Failed to set data for 'left'");
   EXPECT_EQ(seen.title, "Sonabar");
@@ -425,7 +425,7 @@ TEST_F(ApplicationTest, ExceptionEscapingAHandlerShowsTheErrorBoxAndTheProgramGo
   EXPECT_EQ(seen.buttons, 1);
   EXPECT_FALSE(ranPastThrow);
 
-  PostMessageA(form.Handle(), kDataMessage, 0, 2);
+  PostToWindow(form.Handle(), kDataMessage, 0, 2);
   EXPECT_TRUE(vcl_test::WaitFor([&] { return handled == 2; }));
 
   BoxSeen queryBox;

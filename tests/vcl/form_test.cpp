@@ -7,7 +7,6 @@
 
 #include "platform/vcl/tedit.h"
 #include "platform/vcl/tform.h"
-#include "platform/winuser/winuser.h"
 #include "vcl_fixture.h"
 
 namespace {
@@ -120,13 +119,11 @@ TEST_F(FormTest, SettingAPropertyToItsCurrentValueRedrawsNothing) {
   EXPECT_TRUE(vcl_test::WaitFor([&] { return paints > settled; }));
 }
 
-TEST_F(FormTest, FoundByCaptionAndRestackedWithoutMovingOrHiding) {
+TEST_F(FormTest, RestackedWithoutMovingOrHiding) {
   TForm form;
   MakeMeterWindow(form);
   TForm settings;
   settings.SetCaption("Sonabar");
-  EXPECT_EQ(FindWindowA(nullptr, " Sonabar"), form.Handle());
-  EXPECT_EQ(FindWindowA(nullptr, "Sonabar"), settings.Handle());
 
   form.Show();
   ASSERT_TRUE(vcl_test::WaitExposed(form));
@@ -136,17 +133,11 @@ TEST_F(FormTest, FoundByCaptionAndRestackedWithoutMovingOrHiding) {
   const std::uintptr_t window = vcl_test::NativeWindowId(form);
   ASSERT_NE(window, 0u);
 
-  const struct {
-    HWND insertAfter;
-    bool onTop;
-  } steps[] = {{HWND_NOTOPMOST, false}, {HWND_NOTOPMOST, false}, {HWND_TOPMOST, true}};
-  for (const auto& step : steps) {
-    EXPECT_EQ(SetWindowPos(FindWindowA(nullptr, " Sonabar"), step.insertAfter, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE),
-              TRUE);
+  for (const bool onTop : {false, false, true}) {
+    form.SetStayOnTop(onTop);
     vcl_test::Wait(20);
     EXPECT_EQ(vcl_test::NativeWindowId(form), window) << "the native window was re-created";
-    EXPECT_EQ(vcl_test::StaysOnTop(form), step.onTop);
+    EXPECT_EQ(vcl_test::StaysOnTop(form), onTop);
     EXPECT_TRUE(form.Visible());
     EXPECT_EQ(form.Left(), 200);
     EXPECT_EQ(form.Top(), 200);

@@ -7,7 +7,7 @@
 
 #include "platform/vcl/tapplication.h"
 #include "platform/vcl/tform.h"
-#include "platform/winuser/winuser.h"
+#include "support/window/post_to_window.h"
 #include "vcl_fixture.h"
 
 namespace {
@@ -62,7 +62,7 @@ TEST_F(ModalTest, ResultEndsTheShowingAfterTheCloseHandlersAndTheMeterKeepsRunni
       case 0:
         // The meter takes no input, but its buffers go on.
         vcl_test::Click(meter_, Mouse::Right, 60, 100);
-        for (int i = 0; i < 3; ++i) PostMessageA(meter_.Handle(), kDataMessage, 0, 0);
+        for (int i = 0; i < 3; ++i) PostToWindow(meter_.Handle(), kDataMessage, 0, 0);
         return false;
       case 1:
         dialog_.SetModalResult(vcl::mrOk);  // refused by OnCloseQuery: stays open

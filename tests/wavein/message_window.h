@@ -1,4 +1,5 @@
-// A window with no GUI that collects the messages posted to it, for tests of the device.
+// A window with no GUI that collects the messages posted to it, for tests of the device:
+// a window of the system's on Windows, one of our own where the system has none.
 #pragma once
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <utility>
 
 #include "platform/wavein/wavein.h"
-#include "platform/winuser/winuser.h"
 
 struct PostedMessage {
   UINT msg;
@@ -21,22 +21,14 @@ struct PostedMessage {
   WAVEHDR* Header() const { return reinterpret_cast<WAVEHDR*>(lParam); }
 };
 
-class MessageWindow : public WindowTarget {
+class MessageWindow {
  public:
-  MessageWindow() : hwnd_(RegisterWindow(this)) {}
-  ~MessageWindow() override { UnregisterWindow(hwnd_); }
+  virtual ~MessageWindow() = default;
   MessageWindow(const MessageWindow&) = delete;
   MessageWindow& operator=(const MessageWindow&) = delete;
 
   HWND Handle() const { return hwnd_; }
   DWORD_PTR Callback() const { return reinterpret_cast<DWORD_PTR>(hwnd_); }
-
-  bool PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    Receive(msg, wParam, lParam);
-    return true;
-  }
-  std::string WindowCaption() const override { return "wavein test"; }
-  void SetStayOnTop(bool) override {}
 
   // A device run by the waiting thread's own event loop posts only while that loop runs:
   // `pump` runs it for up to the time given.
@@ -76,14 +68,17 @@ class MessageWindow : public WindowTarget {
     }
   }
 
+  // Everything posted so far.
   std::deque<PostedMessage> TakeAll() {
+    if (pump_) pump_(std::chrono::milliseconds(0));
     std::lock_guard lock(mutex_);
     return std::exchange(messages_, {});
   }
 
  protected:
-  // Registered under a handle of the window system's.
-  explicit MessageWindow(HWND systemHandle) : hwnd_(RegisterWindow(this, systemHandle)) {}
+  MessageWindow() = default;
+  // The handle the device is given: set once, by the window that receives.
+  void SetHandle(HWND hwnd) { hwnd_ = hwnd; }
 
   void Receive(UINT msg, WPARAM wParam, LPARAM lParam) {
     {
@@ -94,7 +89,7 @@ class MessageWindow : public WindowTarget {
   }
 
  private:
-  HWND hwnd_;
+  HWND hwnd_ = nullptr;
   std::function<void(std::chrono::milliseconds)> pump_;
   std::mutex mutex_;
   std::condition_variable arrived_;
@@ -104,27 +99,37 @@ class MessageWindow : public WindowTarget {
 #if defined(_WIN32)
 #include "system_window.h"
 
-namespace message_window_detail {
-struct SystemWindowHolder {
-  explicit SystemWindowHolder(SystemWindow::Receiver receive) : system(std::move(receive)) {}
-  SystemWindow system;
-};
-}  // namespace message_window_detail
-
 // A window of the system's, as the meter's own window is on Windows: the device posts to it
 // itself, and the waiting thread handles its messages to see them.
-class SystemMessageWindow final : private message_window_detail::SystemWindowHolder,
-                                  public MessageWindow {
+class SystemMessageWindow final : public MessageWindow {
  public:
-  SystemMessageWindow()
-      : SystemWindowHolder(
-            [this](UINT msg, WPARAM wParam, LPARAM lParam) { Receive(msg, wParam, lParam); }),
-        MessageWindow(system.Handle()) {
+  SystemMessageWindow() {
+    SetHandle(system_.Handle());
     SetPump(&SystemWindow::HandleMessagesFor);
   }
+
+ private:
+  SystemWindow system_{
+      [this](UINT msg, WPARAM wParam, LPARAM lParam) { Receive(msg, wParam, lParam); }};
 };
 // The window a wave-input device posts to in these tests.
 using DeviceWindow = SystemMessageWindow;
 #else
-using DeviceWindow = MessageWindow;
+#include "platform/winuser/window_target.h"
+
+// One of our own windows, as the meter's is where the system has none: the device posts to
+// it through our posting, from any thread.
+class OwnMessageWindow final : public MessageWindow, private WindowTarget {
+ public:
+  OwnMessageWindow() { SetHandle(RegisterWindow(this)); }
+  ~OwnMessageWindow() override { UnregisterWindow(Handle()); }
+
+ private:
+  bool PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    Receive(msg, wParam, lParam);
+    return true;
+  }
+};
+// The window a wave-input device posts to in these tests.
+using DeviceWindow = OwnMessageWindow;
 #endif

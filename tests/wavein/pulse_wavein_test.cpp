@@ -81,7 +81,7 @@ class PulseWaveInTest : public testing::Test {
   }
 
   PrivatePulse server_;
-  MessageWindow window_;
+  DeviceWindow window_;
   HWAVEIN device_ = nullptr;
   std::map<WAVEHDR*, std::unique_ptr<WaveBuffer>> held_;
   std::int16_t lastLeft_ = 0;

@@ -33,7 +33,7 @@ class ScriptedWaveInTest : public testing::Test {
   }
 
   ScriptedWaveIn script_;
-  MessageWindow window_;
+  DeviceWindow window_;
   HWAVEIN device_ = nullptr;
   std::vector<std::unique_ptr<WaveBuffer>> buffers_;
 };
@@ -87,7 +87,7 @@ TEST_F(ScriptedWaveInTest, ScriptedResultsFailTheChosenCallsOnly) {
     SCOPED_TRACE(static_cast<int>(c.call));
     ScriptedWaveIn script;  // replaces the fixture's for this case
     script.ScriptResult(c.call, c.nth, c.result);
-    MessageWindow window;
+    DeviceWindow window;
     const WAVEFORMATEX format = MeterFormat();
     std::map<WaveInCall, std::vector<MMRESULT>> results;
     HWAVEIN device = nullptr;

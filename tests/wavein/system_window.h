@@ -16,7 +16,8 @@ class SystemWindow {
   SystemWindow& operator=(const SystemWindow&) = delete;
 
   HWND Handle() const { return handle_; }
-  // Handles this thread's messages for up to `time`: what waits now, then what arrives.
+  // Handles this thread's messages: what waits now, or else the first that arrive within
+  // `time`, so that a caller waiting message by message is not held for the whole time.
   static void HandleMessagesFor(std::chrono::milliseconds time);
 
   // The window procedure's way back to the receiver.

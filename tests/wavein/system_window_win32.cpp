@@ -53,12 +53,14 @@ void SystemWindow::HandleMessagesFor(std::chrono::milliseconds time) {
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(time.count());
   for (;;) {
     MSG message;
+    bool handled = false;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
+      handled = true;
     }
     const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return;
+    if (handled || now >= deadline) return;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
   }
 }

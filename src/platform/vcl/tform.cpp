@@ -194,8 +194,6 @@ std::intptr_t TForm::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
   return message.Result;
 }
 
-std::string TForm::WindowCaption() const { return Caption(); }
-
 void TForm::HandleActivation() {
   // Only the first activation counts: not a return from another program or a dialog.
   if (activated_) return;

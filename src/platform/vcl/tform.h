@@ -14,14 +14,13 @@
 #include "platform/vcl/tcontrol.h"
 #include "platform/vcl/tobject.h"
 #include "platform/vcl/vcl_types.h"
-#include "platform/winuser/window_target.h"
 
 namespace vcl {
 
 class FormWidget;
 class FormWindow;
 
-class TForm : public TWinControl, public WindowTarget {
+class TForm : public TWinControl {
  public:
   // The frame the layout was designed for: outer size = client size + this. Real frames
   // differ between desktops, so the outer size is defined rather than measured.
@@ -99,10 +98,12 @@ class TForm : public TWinControl, public WindowTarget {
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
   std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
 
-  // WindowTarget
-  bool PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  std::string WindowCaption() const override;
-  void SetStayOnTop(bool onTop) override;
+  // Queues a message for the form from any thread; it is handled later on the GUI thread.
+  // False when the window system refused it.
+  bool PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // GUI thread only: keep above other windows, or stack normally. Never moves, resizes or
+  // activates the window.
+  void SetStayOnTop(bool onTop);
 
  private:
   // The backend's window behind the form (Qt's widget, or the Win32 window).

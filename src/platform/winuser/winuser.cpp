@@ -1,15 +1,13 @@
 #include "platform/winuser/winuser.h"
 
-#include <cstring>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// Our top-level windows in registration order, so that FindWindowA finds the oldest window
-// first, as a stacking order would. Handles are small numbers handed out here, or the
-// handles the system gave the windows where it has them.
+// Our top-level windows under small numbers handed out here.
 struct WindowTable {
   std::mutex mutex;
   std::vector<std::pair<std::uintptr_t, WindowTarget*>> windows;
@@ -39,13 +37,6 @@ HWND RegisterWindow(WindowTarget* window) {
   return reinterpret_cast<HWND>(id);
 }
 
-HWND RegisterWindow(WindowTarget* window, HWND systemHandle) {
-  auto& table = Table();
-  std::lock_guard lock(table.mutex);
-  table.windows.emplace_back(reinterpret_cast<std::uintptr_t>(systemHandle), window);
-  return systemHandle;
-}
-
 void UnregisterWindow(HWND hwnd) {
   auto& table = Table();
   std::lock_guard lock(table.mutex);
@@ -59,30 +50,4 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowTarget* window = Lookup(hwnd);
   if (window == nullptr) return FALSE;
   return window->PostWindowMessage(msg, wParam, lParam) ? TRUE : FALSE;
-}
-
-HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
-  if (className != nullptr || windowName == nullptr) return nullptr;
-  std::vector<std::pair<std::uintptr_t, WindowTarget*>> windows;
-  {
-    std::lock_guard lock(Table().mutex);
-    windows = Table().windows;
-  }
-  for (const auto& [id, window] : windows) {
-    if (window->WindowCaption() == windowName) return reinterpret_cast<HWND>(id);
-  }
-  return nullptr;
-}
-
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int, int, int, int, UINT flags) {
-  if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) return FALSE;
-  if (insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) return FALSE;
-  WindowTarget* window = nullptr;
-  {
-    std::lock_guard lock(Table().mutex);
-    window = Lookup(hwnd);
-  }
-  if (window == nullptr) return FALSE;
-  window->SetStayOnTop(insertAfter == HWND_TOPMOST);
-  return TRUE;
 }

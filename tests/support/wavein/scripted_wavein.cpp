@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/winuser/winuser.h"
+#include "support/window/post_to_window.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ MMRESULT ScriptedWaveIn::Open(LPHWAVEIN phwi, UINT uDeviceID, const WAVEFORMATEX
   started_ = false;
   *phwi = handle_;
   if (window_ != nullptr) {
-    PostMessageA(window_, MM_WIM_OPEN, reinterpret_cast<WPARAM>(handle_), 0);
+    PostToWindow(window_, MM_WIM_OPEN, reinterpret_cast<WPARAM>(handle_), 0);
   }
   return Log(call, MMSYSERR_NOERROR);
 }
@@ -156,7 +156,7 @@ MMRESULT ScriptedWaveIn::Close(HWAVEIN hwi) {
   if (Scripted(call, result)) return Log(call, result);
   if (!OwnHandle(hwi)) return Log(call, MMSYSERR_INVALHANDLE);
   if (!queue_.Empty()) return Log(call, WAVERR_STILLPLAYING);
-  if (window_ != nullptr) PostMessageA(window_, MM_WIM_CLOSE, reinterpret_cast<WPARAM>(hwi), 0);
+  if (window_ != nullptr) PostToWindow(window_, MM_WIM_CLOSE, reinterpret_cast<WPARAM>(hwi), 0);
   handle_ = nullptr;
   window_ = nullptr;
   started_ = false;
@@ -174,7 +174,7 @@ void ScriptedWaveIn::Fill(WAVEHDR& header, std::span<const std::int16_t> samples
 
 void ScriptedWaveIn::Return(WAVEHDR* header) {
   if (window_ == nullptr) return;
-  PostMessageA(window_, MM_WIM_DATA, reinterpret_cast<WPARAM>(handle_),
+  PostToWindow(window_, MM_WIM_DATA, reinterpret_cast<WPARAM>(handle_),
                reinterpret_cast<LPARAM>(header));
 }
 

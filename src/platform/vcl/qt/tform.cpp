@@ -16,6 +16,7 @@
 #include "platform/vcl/qt/other_copies.h"
 #include "platform/vcl/qt/posted_messages.h"
 #include "platform/vcl/tapplication.h"
+#include "platform/winuser/window_target.h"
 
 namespace vcl {
 
@@ -33,9 +34,23 @@ Qt::WindowFlags FlagsFor(TFormBorderStyle border, bool stayOnTop) {
 
 }  // namespace
 
+// The form as the device's message posting finds it under its handle: Qt has no window
+// handles to post to.
+class PostedTo final : public WindowTarget {
+ public:
+  explicit PostedTo(TForm& form) : form_(form) {}
+  bool PostWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    return form_.PostWindowMessage(msg, wParam, lParam);
+  }
+
+ private:
+  TForm& form_;
+};
+
 struct TForm::Impl {
   std::unique_ptr<FormWidget> widget;
   std::unique_ptr<TCanvas> canvas;
+  std::unique_ptr<PostedTo> postedTo;
   HWND handle = nullptr;
   // The stacking the window's flags ask for now: changing the flags may re-create a window,
   // so they are written again only when this changes.
@@ -85,7 +100,8 @@ TForm::TForm() : impl_(std::make_unique<Impl>()) {
   impl_->widget->resize(320, 240);
   impl_->canvas = std::make_unique<TCanvas>(*impl_->widget);
   NativeContainer::Attach(*this, impl_->widget.get(), impl_->widget.get(), this);
-  impl_->handle = RegisterWindow(this);
+  impl_->postedTo = std::make_unique<PostedTo>(*this);
+  impl_->handle = RegisterWindow(impl_->postedTo.get());
 }
 
 TForm::~TForm() {

@@ -21,7 +21,6 @@ namespace vcl {
 struct TForm::Impl {
   std::unique_ptr<FormWindow> window;
   std::unique_ptr<TCanvas> canvas;
-  HWND handle = nullptr;
   // The windows disabled while the form is shown modally.
   std::vector<HWND> disabled;
 
@@ -72,16 +71,12 @@ TForm::TForm() : impl_(std::make_unique<Impl>()) {
   impl_->window = std::make_unique<FormWindow>(*this);
   impl_->canvas = std::make_unique<TCanvas>(*impl_->window);
   NativeContainer::Attach(*this, impl_->window->Handle(), impl_->window.get(), this, nullptr);
-  // The system's own handle: the wave-input device posts its buffers straight to it.
-  impl_->handle = RegisterWindow(this, impl_->window->Handle());
 }
 
-TForm::~TForm() {
-  // No thread may post to the window once it starts to go away.
-  UnregisterWindow(impl_->handle);
-}
+TForm::~TForm() = default;
 
-HWND TForm::Handle() const { return impl_->handle; }
+// The system's own handle: the wave-input device posts its buffers straight to it.
+HWND TForm::Handle() const { return impl_->window->Handle(); }
 
 void TForm::ApplyCaption() {
   SetWindowTextW(impl_->window->Handle(), win32::Wide(caption_).c_str());
