@@ -18,7 +18,7 @@
 
 namespace sonabar {
 
-// The caption by which the paint finds the meter window to set its stacking.
+// The meter window's caption: what the taskbar, the window manager and screen readers call it.
 inline constexpr const char* kMeterCaption = " Sonabar";
 
 class MeterDisplay final : public CycleDisplay {
