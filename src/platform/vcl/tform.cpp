@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/close_origin.h"
 #include "platform/vcl/handler_guard.h"
 
 namespace vcl {
@@ -127,7 +128,10 @@ void TForm::Close() {
   const TCloseAction action = RunCloseHandlers();
   if (action == caNone) return;
   if (Application->MainForm() == this) {
-    Hide();
+    // When the system ends the program (a log-out) its windows go with it: hiding the meter
+    // first would only keep the log-out waiting on the window system, which may take seconds
+    // to confirm that a window is gone.
+    if (!SystemCloseBegun()) Hide();
     Application->Terminate();
   } else if (action == caMinimize) {
     Minimize();
