@@ -62,12 +62,8 @@ std::vector<WaveInBackendKind> WaveInBackendsUnderTest() {
                  [](MessageWindow& window) -> std::unique_ptr<DeviceLoop> {
                    return std::make_unique<QtEventLoop>(window);
                  }}},
-      .settlingBuffers = 2,
+      .refusesCloseWhileQueued = true,
       .absentDevice = 1,
       .query24Bits = WAVERR_BADFORMAT,
-      .open16BitFloat = WAVERR_BADFORMAT,
-      .foreignHandle = MMSYSERR_INVALHANDLE,
-      .closedHandle = MMSYSERR_INVALHANDLE,
-      .addUnprepared = WAVERR_UNPREPARED,
   }};
 }

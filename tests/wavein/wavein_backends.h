@@ -71,20 +71,15 @@ struct WaveInBackendKind {
   std::vector<DeviceLoopKind> loops;
 
   // Where the systems differ.
-  // Buffers of a fresh recording that may straddle the stream's start, not measured.
-  int settlingBuffers;
-  // The lowest device id the system has no device for.
+  // Whether a close while buffers are queued is refused (WAVERR_STILLPLAYING), as Windows
+  // does; Wine's winmm closes the device, which would end the recording there.
+  bool refusesCloseWhileQueued;
+  // A device id the system has no device for: the first after the default source where
+  // the system offers that one alone.
   UINT absentDevice;
-  // What a query of 24-bit PCM answers: a device that records 16 and 8 bits only refuses
-  // it, one that converts takes it.
+  // What a query of 24-bit PCM answers: a device that records 16 and 8 bits alone refuses
+  // it; Wine's winmm converts, and takes it.
   MMRESULT query24Bits;
-  // What an open for IEEE float samples at 16 bits answers.
-  MMRESULT open16BitFloat;
-  // What a call on a handle that is no device's answers, and on a closed device's.
-  MMRESULT foreignHandle;
-  MMRESULT closedHandle;
-  // What an add of an unprepared buffer answers.
-  MMRESULT addUnprepared;
 };
 
 // This system's backends.

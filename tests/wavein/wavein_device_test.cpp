@@ -28,8 +28,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// About two seconds of the meter's buffers.
+// About two seconds of the meter's buffers, of which the first may straddle the start.
 constexpr int kRecordedBuffers = 80;
+constexpr int kSettlingBuffers = 2;
 
 double DecibelsOf(int peak) { return 20.0 * std::log10(peak / 32768.0); }
 
@@ -127,6 +128,10 @@ struct DeviceCase {
   double gain = 0;
 };
 
+void PrintTo(const DeviceCase& param, std::ostream* out) {
+  *out << param.backend.name << ", " << param.gain << " dBFS, " << param.loop.name;
+}
+
 std::string LevelName(double gain) {
   return "Minus" + std::to_string(static_cast<int>(-gain)) + "dB";
 }
@@ -169,23 +174,25 @@ TEST_P(ToneLevel, RecordsTheToneAtItsLevelInOrderAndResetReturnsEveryBuffer) {
   for (int i = 0; i < 3; ++i) Queue();
   ASSERT_EQ(waveInStart(device_), MMSYSERR_NOERROR);
 
-  // The first few buffers may straddle the start. A 1 kHz sine moves by at most
-  // 2 pi 1000 / 44100 of its amplitude from one frame to the next: a larger step means audio
-  // lost or repeated between the server's fragments or the program's buffers. A loaded
-  // machine may starve the tone itself now and then, but not in every buffer.
-  const double largestStep = 2 * std::numbers::pi * 1000 / 44100 * 32768 * std::pow(10, gain / 20) * 1.1 + 4;
-  const int settling = GetParam().backend.settlingBuffers;
+  // A 1 kHz sine moves by at most 2 pi 1000 / 44100 of its amplitude from one frame to the
+  // next: a larger step means audio lost or repeated between the server's fragments or the
+  // program's buffers. A loaded machine may starve the tone itself now and then, but not in
+  // every buffer.
+  const double largestStep =
+      2 * std::numbers::pi * 1000 / 44100 * 32768 * std::pow(10, gain / 20) * 1.1 + 4;
   int jumps = 0;
   for (int i = 0; i < kRecordedBuffers; ++i) {
     const int peak = Cycle();
-    if (i < settling) continue;
+    if (i < kSettlingBuffers) continue;
     EXPECT_NEAR(DecibelsOf(peak), gain, 0.1) << "buffer " << i << ", peak " << peak;
     if (lastStep_ > largestStep) ++jumps;
   }
-  EXPECT_LT(jumps, (kRecordedBuffers - settling) / 4)
+  EXPECT_LT(jumps, (kRecordedBuffers - kSettlingBuffers) / 4)
       << "buffers whose audio jumps, within or from the one before";
 
-  EXPECT_EQ(waveInClose(device_), WAVERR_STILLPLAYING);
+  if (GetParam().backend.refusesCloseWhileQueued) {
+    EXPECT_EQ(waveInClose(device_), WAVERR_STILLPLAYING);
+  }
   std::set<WAVEHDR*> queued(queued_.begin(), queued_.end());
   ASSERT_EQ(waveInReset(device_), MMSYSERR_NOERROR);
   // Every queued buffer is posted by the time the reset returns (messages of buffers that
@@ -208,8 +215,8 @@ TEST_P(ToneLevel, RecordsTheToneAtItsLevelInOrderAndResetReturnsEveryBuffer) {
   EXPECT_FALSE(window_.Next(100ms).has_value()) << "nothing arrives after the close";
 }
 
-// The tests that make the server fail or read its stream list: only where the test process
-// drives the server.
+// The tests that make the server fail, take its source away or read its stream list: only
+// where the test process drives the server.
 class DrivenServer : public DeviceTest, public testing::WithParamInterface<DeviceCase> {
  protected:
   void SetUp() override {
@@ -289,6 +296,29 @@ TEST_P(DrivenServer, HungServerNeitherHoldsUpResetAndCloseNorHangsTheOpen) {
   EXPECT_NE(open, WAVERR_BADFORMAT);
 }
 
+TEST_P(DrivenServer, NoServerFailsQueryAndOpenWithoutBlamingTheFormat) {
+  ASSERT_TRUE(control_->Kill());
+  const WAVEFORMATEX format = MeterFormat();
+  const MMRESULT query = waveInOpen(nullptr, 0, &format, 0, 0, WAVE_FORMAT_QUERY);
+  EXPECT_NE(query, MMSYSERR_NOERROR);
+  EXPECT_NE(query, WAVERR_BADFORMAT) << "the first error box would blame the sound card";
+  HWAVEIN device = nullptr;
+  EXPECT_NE(waveInOpen(&device, 0, &format, window_.Callback(), 0, CALLBACK_WINDOW),
+            MMSYSERR_NOERROR);
+  EXPECT_EQ(device, nullptr);
+  EXPECT_FALSE(window_.Next(0ms).has_value());
+}
+
+// A server with nothing to record from has no device 0.
+TEST_P(DrivenServer, NoSourceLeavesNoDeviceZero) {
+  ASSERT_TRUE(control_->RemoveSource());
+  const WAVEFORMATEX format = MeterFormat();
+  EXPECT_EQ(waveInOpen(nullptr, 0, &format, 0, 0, WAVE_FORMAT_QUERY), MMSYSERR_BADDEVICEID);
+  HWAVEIN device = nullptr;
+  EXPECT_EQ(waveInOpen(&device, 0, &format, window_.Callback(), 0, CALLBACK_WINDOW),
+            MMSYSERR_BADDEVICEID);
+}
+
 // What the meter could meet on its way to the first buffer, with the system's codes.
 class Refusals : public DeviceTest, public testing::WithParamInterface<WaveInBackendKind> {
  protected:
@@ -309,12 +339,10 @@ TEST_P(Refusals, RefusesUnrecordableFormatsMissingDevicesAndBadArguments) {
   format.wFormatTag = 3;
   HWAVEIN device = nullptr;
   EXPECT_EQ(waveInOpen(&device, 0, &format, window_.Callback(), 0, CALLBACK_WINDOW),
-            backend.open16BitFloat);
-  if (device != nullptr) waveInClose(device);
+            WAVERR_BADFORMAT);
   format = MeterFormat();
   EXPECT_EQ(waveInOpen(nullptr, backend.absentDevice, &format, 0, 0, WAVE_FORMAT_QUERY),
             MMSYSERR_BADDEVICEID);
-  EXPECT_EQ(waveInOpen(nullptr, 1000, &format, 0, 0, WAVE_FORMAT_QUERY), MMSYSERR_BADDEVICEID);
   // Only windows are told of buffers: an event or thread callback is not ours to give.
   device = nullptr;
   EXPECT_EQ(waveInOpen(&device, 0, &format, 0, 0, 0x00050000), MMSYSERR_INVALFLAG);
@@ -325,43 +353,16 @@ TEST_P(Refusals, RefusesUnrecordableFormatsMissingDevicesAndBadArguments) {
   WaveBuffer buffer;
   EXPECT_EQ(
       waveInPrepareHeader(reinterpret_cast<HWAVEIN>(&buffer), &buffer.header, sizeof(WAVEHDR)),
-      backend.foreignHandle);
+      MMSYSERR_INVALHANDLE);
   EXPECT_EQ(waveInPrepareHeader(device_, &buffer.header, 32), MMSYSERR_INVALPARAM);
-  EXPECT_EQ(waveInAddBuffer(device_, &buffer.header, sizeof(WAVEHDR)), backend.addUnprepared)
+  EXPECT_EQ(waveInAddBuffer(device_, &buffer.header, sizeof(WAVEHDR)), WAVERR_UNPREPARED)
       << "an unprepared buffer is refused";
   EXPECT_EQ(waveInClose(device_), MMSYSERR_NOERROR);
-  EXPECT_EQ(waveInStart(device_), backend.closedHandle) << "a closed handle is stale";
+  EXPECT_EQ(waveInStart(device_), MMSYSERR_INVALHANDLE) << "a closed handle is stale";
   device_ = nullptr;
   const auto closed = window_.Next(1s);
   ASSERT_TRUE(closed.has_value());
   EXPECT_EQ(closed->msg, MM_WIM_CLOSE);
-}
-
-TEST_P(Refusals, NoServerFailsQueryAndOpenWithoutBlamingTheFormat) {
-  ServerControl* control = server_->Control();
-  if (control == nullptr) GTEST_SKIP() << server_->WhyUncontrolled();
-  ASSERT_TRUE(control->Kill());
-  const WAVEFORMATEX format = MeterFormat();
-  const MMRESULT query = waveInOpen(nullptr, 0, &format, 0, 0, WAVE_FORMAT_QUERY);
-  EXPECT_NE(query, MMSYSERR_NOERROR);
-  EXPECT_NE(query, WAVERR_BADFORMAT) << "the first error box would blame the sound card";
-  HWAVEIN device = nullptr;
-  EXPECT_NE(waveInOpen(&device, 0, &format, window_.Callback(), 0, CALLBACK_WINDOW),
-            MMSYSERR_NOERROR);
-  EXPECT_EQ(device, nullptr);
-  EXPECT_FALSE(window_.Next(0ms).has_value());
-}
-
-// A server with nothing to record from has no device 0.
-TEST_P(Refusals, NoSourceLeavesNoDeviceZero) {
-  ServerControl* control = server_->Control();
-  if (control == nullptr) GTEST_SKIP() << server_->WhyUncontrolled();
-  ASSERT_TRUE(control->RemoveSource());
-  const WAVEFORMATEX format = MeterFormat();
-  EXPECT_EQ(waveInOpen(nullptr, 0, &format, 0, 0, WAVE_FORMAT_QUERY), MMSYSERR_BADDEVICEID);
-  HWAVEIN device = nullptr;
-  EXPECT_EQ(waveInOpen(&device, 0, &format, window_.Callback(), 0, CALLBACK_WINDOW),
-            MMSYSERR_BADDEVICEID);
 }
 
 }  // namespace

@@ -36,12 +36,8 @@ std::vector<WaveInBackendKind> WaveInBackendsUnderTest() {
       // The system runs the device on a thread of its own; the test's thread handles its
       // window's messages.
       .loops = {{"OwnThread", [](MessageWindow&) { return std::unique_ptr<DeviceLoop>(); }}},
-      .settlingBuffers = 4,
-      .absentDevice = 1,
-      .query24Bits = WAVERR_BADFORMAT,
-      .open16BitFloat = WAVERR_BADFORMAT,
-      .foreignHandle = MMSYSERR_INVALHANDLE,
-      .closedHandle = MMSYSERR_INVALHANDLE,
-      .addUnprepared = WAVERR_UNPREPARED,
+      .refusesCloseWhileQueued = false,
+      .absentDevice = 1000,
+      .query24Bits = MMSYSERR_NOERROR,
   }};
 }
