@@ -33,7 +33,10 @@
 # ratios sonabar / floor and sonabar / window floor. Build the program optimised (the release
 # preset) and pass its path; the floor is bench/floor's sonabar_wake_floor of the same build
 # tree (FLOOR_PROGRAM to choose another), the window floor sonabar_window_floor beside it
-# (WINDOW_FLOOR_PROGRAM).
+# (WINDOW_FLOOR_PROGRAM). BASELINE_PROGRAM, when set, names another build of the meter (an
+# earlier commit's) measured in every round beside this one, so that a change is judged in
+# one run on one machine: a second table gives both, their ratio and each one's ratio to the
+# window floor.
 #
 #   compare-peer.sh PROGRAM [ROUNDS [SECONDS [CONFIGURATION...]]]
 set -euo pipefail
@@ -56,6 +59,9 @@ floor_program=${FLOOR_PROGRAM:-$(dirname "$program")/../../bench/floor/sonabar_w
 window_floor_program=${WINDOW_FLOOR_PROGRAM:-$(dirname "$floor_program")/sonabar_window_floor}
 [ -x "$window_floor_program" ] ||
   fail "no window floor program at $window_floor_program (build sonabar_window_floor)"
+baseline_program=${BASELINE_PROGRAM:-}
+[ -z "$baseline_program" ] || [ -x "$baseline_program" ] ||
+  fail "no baseline program at $baseline_program"
 command -v pavumeter >/dev/null || fail "pavumeter is not installed (apt-get install pavumeter)"
 command -v xwdtopnm >/dev/null || fail "netpbm is not installed (apt-get install netpbm)"
 command -v perf >/dev/null || fail "perf is not installed (apt-get install linux-perf)"
@@ -214,6 +220,9 @@ run_configuration() {
     measure pavumeter '^PulseAudio Volume Meter$' "$round" pavumeter --record
     measure floor "" "$round" "$floor_program"
     measure window '^ Sonabar floor$' "$round" "$window_floor_program"
+    if [ -n "$baseline_program" ]; then
+      measure baseline '^ Sonabar$' "$round" "$baseline_program"
+    fi
   done
 }
 
@@ -243,6 +252,7 @@ awk '
   $2 == "none" { idle[$1] = $7; next }
   {
     if (!($1 in seen)) { seen[$1] = 1; order[++names] = $1 }
+    measured[$2] = 1
     cpu[$1, $2, $3] = $4
     v[$1, $2, "cpu"] = v[$1, $2, "cpu"] " " $4
     v[$1, $2, "wake"] = v[$1, $2, "wake"] " " $5
@@ -272,5 +282,21 @@ awk '
         sys[c, "sonabar"], sys[c, "pavumeter"], sys[c, "floor"],
         idle[c], median(v[c, "sonabar", "server"]), median(v[c, "pavumeter", "server"]),
         median(v[c, "sonabar", "rss"]), median(v[c, "pavumeter", "rss"])
+    }
+    if (!("baseline" in measured)) exit
+    print ""
+    print "| configuration | baseline CPU s per s | sonabar CPU s per s | sonabar / baseline |" \
+      " baseline / window floor | sonabar / window floor |"
+    print "|---|---|---|---|---|---|"
+    for (i = 1; i <= names; i++) {
+      c = order[i]; against = ""; before = ""; after = ""
+      for (r = 1; r <= last[c]; r++) {
+        against = against " " cpu[c, "sonabar", r] / cpu[c, "baseline", r]
+        before = before " " cpu[c, "baseline", r] / cpu[c, "window", r]
+        after = after " " cpu[c, "sonabar", r] / cpu[c, "window", r]
+      }
+      printf "| %s | %s | %s | %s | %s | %s |\n", c, spread(v[c, "baseline", "cpu"], "%.4f"),
+        spread(v[c, "sonabar", "cpu"], "%.4f"), spread(against, "%.2f"), spread(before, "%.1f"),
+        spread(after, "%.1f")
     }
   }' "$results"
