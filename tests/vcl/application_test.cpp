@@ -130,14 +130,11 @@ TEST_F(ApplicationTest, CloseBoxGoesThroughTheHandshakeAndOnlyAGrantedCloseEndsR
 }
 
 // A close request from outside (SIGTERM) is refused during the drain like any close request;
-// the drain's end closes the form from a message handler, and that close is granted. The
-// window is left to go with the program rather than hidden first, which would keep a log-out
-// waiting on the window system.
+// the drain's end closes the form from a message handler, and that close is granted.
 TEST_F(ApplicationTest, SigtermAndCloseFromAMessageHandlerGoThroughCloseQuery) {
   TForm* form = nullptr;
   App().CreateForm(form);
   bool closeReady = false;
-  bool shownAfterTheClose = false;
   int queries = 0;
   int closes = 0;
   form->OnCloseQuery = [&](vcl::TObject*, bool& canClose) {
@@ -148,7 +145,6 @@ TEST_F(ApplicationTest, SigtermAndCloseFromAMessageHandlerGoThroughCloseQuery) {
   form->SetMessageHandler(kDataMessage, [&](vcl::TMessage&) {
     closeReady = true;
     form->Close();
-    shownAfterTheClose = form->Visible();
   });
 
   Every(20, [&] {
@@ -170,7 +166,6 @@ TEST_F(ApplicationTest, SigtermAndCloseFromAMessageHandlerGoThroughCloseQuery) {
 
   EXPECT_EQ(queries, 3);
   EXPECT_EQ(closes, 1);
-  EXPECT_TRUE(shownAfterTheClose);
 }
 
 TEST_F(ApplicationTest, MessagesPostedFromAnotherThreadArriveInOrderOnTheGuiThread) {

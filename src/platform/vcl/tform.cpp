@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "platform/vcl/close_origin.h"
 #include "platform/vcl/handler_guard.h"
 
 namespace vcl {
@@ -128,10 +127,7 @@ void TForm::Close() {
   const TCloseAction action = RunCloseHandlers();
   if (action == caNone) return;
   if (Application->MainForm() == this) {
-    // When the system ends the program (a log-out) its windows go with it: hiding the meter
-    // first would only keep the log-out waiting on the window system, which may take seconds
-    // to confirm that a window is gone.
-    if (!SystemCloseBegun()) Hide();
+    Hide();
     Application->Terminate();
   } else if (action == caMinimize) {
     Minimize();
