@@ -4,7 +4,9 @@
 # may: nobody is there to answer a box, so none opens. A key that refused at the start is
 # left alone (nothing tried, nothing said); one that starts refusing while the meter runs
 # makes the save of the position fail, which is written to standard error. Either way the
-# meter ends with exit code 0 within 5 s and the stored values stay as they were.
+# meter ends with exit code 0 within 5 s and the stored values stay as they were. The bound
+# counts from the start of wineboot, which a loaded machine may take seconds to start before
+# the meter hears of anything, so it is stretched like every other bound.
 #
 #   windows-logoff-failed-save.sh PROGRAM.exe PREFIX_DIR SCREEN_READER KEY_ACCESS
 set -euo pipefail
@@ -34,15 +36,16 @@ wine_logoff_end() {
 }
 trap wine_logoff_end EXIT
 
-# Ends the session and checks that the meter ended at once with 0, no box having opened, and
+# Ends the session and checks that the meter ended soon with 0, no box having opened, and
 # with LINE (or nothing) on standard error besides its readings.
 end_session_expecting() {
   local line=$1
   "$WINE_RUN" "$WINE_DIR" wineboot --end-session >/dev/null 2>&1 &
-  local ender=$! deadline=$((SECONDS + 5))
+  local ender=$! deadline=$((SECONDS + $(patience 5)))
   while process_running "$METER_PID"; do
     window_visible '^Sonabar$' && fail "a box opened at the end of the session"
-    [ "$SECONDS" -lt "$deadline" ] || fail "the meter still runs 5 s after the end of the session"
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "the meter still runs $(patience 5) s after the end of the session"
     sleep 0.1
   done
   wait "$ender" || true
