@@ -14,8 +14,8 @@ struct ImageMemory {
       : memory(static_cast<std::size_t>((width + 3) * height), pixel),
         block{memory.data(), width, height, width + 3} {}
   ImageMemory(const ImageMemory& other)
-      : memory(other.memory), block{memory.data(), other.block.width, other.block.height,
-                                    other.block.stride} {}
+      : memory(other.memory),
+        block{memory.data(), other.block.width, other.block.height, other.block.stride} {}
   ImageMemory& operator=(const ImageMemory&) = delete;
 
   std::uint32_t At(int x, int y) const { return block.Row(y)[x]; }

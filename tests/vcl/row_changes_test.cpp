@@ -64,19 +64,24 @@ TEST(RowChangesTest, ABatchReportsTheRowsThatEndUpDifferentAndNoOthers) {
   // A red bar over rows 10 to 29 and a white marker at row 15 are on the image already.
   const std::vector<Fill> bar = {{{4, 10, 24, 30}, kRed}, {{4, 15, 24, 16}, kWhite}};
   const BatchCase cases[] = {
-      {"the same buffer again: the bar covers the marker, the marker comes back", 1,
+      {"the same buffer again: the bar covers the marker, the marker comes back",
+       1,
        {{{4, 10, 24, 30}, kRed}, {{4, 15, 24, 16}, kWhite}},
        {}},
-      {"a row changed and changed back in part of its columns", 1,
+      {"a row changed and changed back in part of its columns",
+       1,
        {{{6, 12, 10, 13}, kWhite}, {{6, 12, 10, 13}, kRed}},
        {}},
-      {"the marker moves down two rows: the row it left and the row it reached", 1,
+      {"the marker moves down two rows: the row it left and the row it reached",
+       1,
        {{{4, 10, 24, 30}, kRed}, {{4, 17, 24, 18}, kWhite}},
        {{4, 15, 24, 16}, {4, 17, 24, 18}}},
-      {"part of a row changes: from its first to its last differing pixel", 1,
+      {"part of a row changes: from its first to its last differing pixel",
+       1,
        {{{4, 20, 12, 21}, kWhite}, {{4, 20, 8, 21}, kRed}},
        {{8, 20, 12, 21}}},
-      {"the bar grows by two rows at twice the size: four device rows", 2,
+      {"the bar grows by two rows at twice the size: four device rows",
+       2,
        {{{4, 8, 24, 30}, kRed}, {{4, 15, 24, 16}, kWhite}},
        {{8, 16, 48, 17}, {8, 17, 48, 18}, {8, 18, 48, 19}, {8, 19, 48, 20}}},
   };
@@ -148,9 +153,7 @@ TEST(RowChangesTest, ABatchOpenedInsideABatchFirstReportsWhatTheOuterOneDrew) {
   vcl::FormImage image;
   image.Attach(memory.block, 1);
   std::vector<std::vector<PixelRect>> pushes;
-  const auto push = [&pushes](const std::vector<PixelRect>& changed) {
-    pushes.push_back(changed);
-  };
+  const auto push = [&pushes](const std::vector<PixelRect>& changed) { pushes.push_back(changed); };
   PixelRect afterInner;
   image.DrawBatch(
       [&] {

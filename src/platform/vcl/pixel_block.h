@@ -36,4 +36,10 @@ inline PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
                    std::min(a.bottom, b.bottom)};
 }
 
+// The smallest rectangle that holds both.
+inline PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
+  return PixelRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                   std::max(a.bottom, b.bottom)};
+}
+
 }  // namespace vcl

@@ -127,8 +127,9 @@ FormImage* FormWidget::AttachedImage() {
 
 QRect FormWidget::ToClient(const PixelRect& device) const {
   const int ratio = std::max(1, qRound(image_.devicePixelRatio()));
-  return QRect(QPoint(device.left / ratio, device.top / ratio),
-               QPoint((device.right + ratio - 1) / ratio - 1, (device.bottom + ratio - 1) / ratio - 1));
+  return QRect(
+      QPoint(device.left / ratio, device.top / ratio),
+      QPoint((device.right + ratio - 1) / ratio - 1, (device.bottom + ratio - 1) / ratio - 1));
 }
 
 FormImage* FormWidget::Image() {
@@ -136,7 +137,9 @@ FormImage* FormWidget::Image() {
   return AttachedImage();
 }
 
-std::uint32_t FormWidget::PixelOf(TColor color) const { return ToQColor(color).rgb() | 0xff000000u; }
+std::uint32_t FormWidget::PixelOf(TColor color) const {
+  return ToQColor(color).rgb() | 0xff000000u;
+}
 
 const std::vector<PixelRect>* FormWidget::PaintClip() const {
   return painting_ ? &paintClipDevice_ : nullptr;

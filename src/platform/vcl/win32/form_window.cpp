@@ -312,14 +312,9 @@ void FormWindow::Deliver(TMessage message) {
   canvasImage_.DrawBatch([&] { form_.DispatchMessage(message); },
                          [this](const std::vector<PixelRect>& changed) {
                            if (changed.empty()) return;
-                           PixelRect bounds = changed.front();
-                           for (const PixelRect& part : changed) {
-                             bounds = PixelRect{std::min(bounds.left, part.left),
-                                                std::min(bounds.top, part.top),
-                                                std::max(bounds.right, part.right),
-                                                std::max(bounds.bottom, part.bottom)};
-                           }
-                           Push(bounds);
+                           PixelRect all = changed.front();
+                           for (const PixelRect& part : changed) all = Bounds(all, part);
+                           Push(all);
                          });
 }
 
