@@ -36,7 +36,8 @@ class FormImage {
   // Fills the device pixels of `area` that lie inside `clip` (device rectangles), for the
   // paint, which copies all of `clip` to the screen afterwards.
   void FillWithin(const TRect& area, std::uint32_t pixel, const std::vector<PixelRect>& clip);
-  // The paint's erasing of device pixels.
+  // The paint's erasing of device pixels. Writes from the paint make the fills forget what
+  // they knew.
   void FillDevice(const PixelRect& area, std::uint32_t pixel);
 
   // Runs `draw` as one batch, and hands `push` the parts that end up different when it
@@ -58,17 +59,22 @@ class FormImage {
   }
 
  private:
-  // Writes device rows [area.top, area.bottom) across the area's columns; `keep` makes the
-  // open batch keep each row before it changes. Returns the changed rows not kept.
-  PixelRect FillRows(const PixelRect& area, std::uint32_t pixel, bool keep);
+  // Writes the rows of `area` (device pixels inside the image) that do not hold `pixel`
+  // across its columns; an open batch keeps each before it changes. Returns the changed rows
+  // not kept.
+  PixelRect FillRows(const PixelRect& area, std::uint32_t pixel);
+
+  // `width` pixels of the colour, to compare and copy rows with: a library compare or copy
+  // of a whole row is a few wide loads, where a loop of ours pays its set-up on every one of
+  // the many short rows.
+  const std::uint32_t* Pattern(int width, std::uint32_t pixel);
 
   PixelBlock pixels_;
   double scale_ = 1.0;
+  // The scale when it is a whole number, else 0.
+  int wholeScale_ = 1;
   FilledSpans known_;
   RowChanges rows_;
-  // One row of the fill's colour to compare and copy with: a library compare of a whole row
-  // is a few wide loads, where a loop of ours pays its set-up on every one of the many short
-  // rows.
   std::vector<std::uint32_t> pattern_;
 };
 
