@@ -24,7 +24,6 @@ class FormImage {
   // use. Memory that moved makes what the fills knew of it forgotten; another layout or scale
   // also drops the rows a batch kept. Every other write must come through here.
   void Attach(const PixelBlock& pixels, double scale);
-  const PixelBlock& Pixels() const { return pixels_; }
 
   // The device pixels of a client rectangle: edges at the nearest device pixel, inside the
   // image.
