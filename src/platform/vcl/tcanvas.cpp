@@ -2,7 +2,31 @@
 
 #include <cstdlib>
 
+#include "platform/vcl/canvas_surface.h"
+
 namespace vcl {
+
+TCanvas::TCanvas(CanvasSurface& surface) : surface_(surface) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Fill(int left, int top, int width, int height, TColor color) {
+  if (width <= 0 || height <= 0) return;
+  const TRect area{left, top, left + width, top + height};
+  FormImage* image = surface_.Image();
+  if (image == nullptr) {
+    surface_.FillOtherwise(area, color);
+    return;
+  }
+  const std::uint32_t pixel = surface_.PixelOf(color);
+  if (const std::vector<PixelRect>* clip = surface_.PaintClip()) {
+    image->FillWithin(area, pixel, *clip);
+    return;
+  }
+  // Rows the open batch keeps are pushed when it ends.
+  const PixelRect changed = image->Fill(area, pixel);
+  if (!changed.Empty()) surface_.Push(changed);
+}
 
 void TCanvas::FillRect(const TRect& rect) {
   Fill(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top, brush_.Color());

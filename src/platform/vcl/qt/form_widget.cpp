@@ -12,7 +12,6 @@
 
 #include "platform/vcl/handler_guard.h"
 #include "platform/vcl/qt/accessible_forms.h"
-#include "platform/vcl/qt/changed_rows.h"
 #include "platform/vcl/qt/native.h"
 #include "platform/vcl/qt/posted_messages.h"
 #include "platform/vcl/qt/qt_color.h"
@@ -73,18 +72,12 @@ bool FormWidget::event(QEvent* event) {
 }
 
 void FormWidget::DispatchGathered(TMessage& message) {
-  // A handler that runs a message loop of its own (an error box) has messages handled inside
-  // it: what the outer one drew so far is pushed first, and the rest of its drawing goes out
-  // as it happens.
-  if (rowChanges_.Active()) update(rowChanges_.End(image_));
-  rowChanges_.Begin();
-  struct PushWhenDone {
-    FormWidget& widget;
-    ~PushWhenDone() {
-      if (widget.rowChanges_.Active()) widget.update(widget.rowChanges_.End(widget.image_));
-    }
-  } push{*this};
-  form_.DispatchMessage(message);
+  canvasImage_.DrawBatch([&] { form_.DispatchMessage(message); },
+                         [this](const std::vector<PixelRect>& changed) {
+                           QRegion region;
+                           for (const PixelRect& part : changed) region += ToClient(part);
+                           if (!region.isEmpty()) update(region);
+                         });
 }
 
 void FormWidget::InvalidateAll() {
@@ -109,22 +102,59 @@ bool FormWidget::EnsureImage() {
     painter.drawImage(QPoint(0, 0), image_);
   }
   image_ = fresh;
-  rowChanges_.Drop();
   // A new image has never been through the paint handler.
   invalid_ = QRegion(rect());
   return true;
 }
 
-QImage& FormWidget::Image() {
+QImage& FormWidget::ToolkitImage() {
   if (imageChecked_) return image_;
   if (EnsureImage()) update();
   imageChecked_ = true;
   return image_;
 }
 
-const QRegion* FormWidget::Clip() const { return painting_ ? &paintClip_ : nullptr; }
+FormImage* FormWidget::AttachedImage() {
+  const qreal dpr = image_.devicePixelRatio();
+  const int ratio = qRound(dpr);
+  // bits() gives the image's own pixels, copied first should a copy of the image share them.
+  canvasImage_.Attach(PixelBlock{reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(),
+                                 image_.height(), image_.bytesPerLine() / qsizetype{4}},
+                      dpr);
+  if (ratio < 1 || !qFuzzyCompare(dpr, static_cast<qreal>(ratio))) return nullptr;
+  return &canvasImage_;
+}
 
-void FormWidget::Changed(const QRect& rect) {
+QRect FormWidget::ToClient(const PixelRect& device) const {
+  const int ratio = std::max(1, qRound(image_.devicePixelRatio()));
+  return QRect(
+      QPoint(device.left / ratio, device.top / ratio),
+      QPoint((device.right + ratio - 1) / ratio - 1, (device.bottom + ratio - 1) / ratio - 1));
+}
+
+FormImage* FormWidget::Image() {
+  ToolkitImage();
+  return AttachedImage();
+}
+
+std::uint32_t FormWidget::PixelOf(TColor color) const {
+  return ToQColor(color).rgb() | 0xff000000u;
+}
+
+const std::vector<PixelRect>* FormWidget::PaintClip() const {
+  return painting_ ? &paintClipDevice_ : nullptr;
+}
+
+void FormWidget::Push(const PixelRect& changed) { update(ToClient(changed)); }
+
+void FormWidget::FillOtherwise(const TRect& area, TColor color) {
+  const QRect rect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1));
+  {
+    // Whole pixel cells in client coordinates, as near as the ratio allows.
+    QPainter painter(&image_);
+    if (painting_) painter.setClipRegion(paintClip_);
+    painter.fillRect(rect, ToQColor(color));
+  }
   // Inside painting, the paint itself copies the image to the screen afterwards.
   if (!painting_) update(rect);
 }
@@ -136,13 +166,23 @@ void FormWidget::paintEvent(QPaintEvent* event) {
   const QRegion redraw = exposed & invalid_;
   invalid_ -= redraw;
   if (!redraw.isEmpty()) {
-    if (!FillRegion(image_, redraw, ToQColor(form_.Color()).rgb())) {
+    paintClip_ = redraw;
+    if (FormImage* image = AttachedImage()) {
+      const int ratio = qRound(image_.devicePixelRatio());
+      paintClipDevice_.clear();
+      for (const QRect& part : redraw) {
+        paintClipDevice_.push_back(PixelRect{part.left() * ratio, part.top() * ratio,
+                                             (part.right() + 1) * ratio,
+                                             (part.bottom() + 1) * ratio});
+      }
+      const std::uint32_t background = PixelOf(form_.Color());
+      for (const PixelRect& part : paintClipDevice_) image->FillDevice(part, background);
+    } else {
       QPainter painter(&image_);
       painter.setClipRegion(redraw);
       painter.fillRect(rect(), ToQColor(form_.Color()));
     }
     painting_ = true;
-    paintClip_ = redraw;
     if (auto handler = form_.OnPaint) {
       // The error box runs its own message loop, which must not start inside a paint.
       try {
@@ -216,6 +256,6 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 QWidget* NativeWidget(const TForm& form) { return &FormWidget::Of(form); }
 
-const QImage& CanvasImage(const TForm& form) { return FormWidget::Of(form).Image(); }
+const QImage& CanvasImage(const TForm& form) { return FormWidget::Of(form).ToolkitImage(); }
 
 }  // namespace vcl

@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <cstdint>
+#include <vector>
 
-#include "platform/vcl/qt/canvas_surface.h"
-#include "platform/vcl/qt/row_changes.h"
+#include "platform/vcl/canvas_surface.h"
+#include "platform/vcl/form_image.h"
 #include "platform/vcl/tform.h"
 
 namespace vcl {
@@ -26,13 +28,15 @@ class FormWidget : public QWidget, public CanvasSurface {
   void InvalidateAll();
   void InvalidateRect(const QRect& area);
 
+  // The image, sized to the client area at the window's device pixel ratio.
+  QImage& ToolkitImage();
+
   // CanvasSurface
-  QImage& Image() override;
-  const QRegion* Clip() const override;
-  void Changed(const QRect& rect) override;
-  bool GathersRows() const override { return rowChanges_.Active() && !painting_; }
-  bool RowWillChange(int imageRow) override { return rowChanges_.Save(image_, imageRow); }
-  FilledSpans& Filled() override { return filled_; }
+  FormImage* Image() override;
+  std::uint32_t PixelOf(TColor color) const override;
+  const std::vector<PixelRect>* PaintClip() const override;
+  void Push(const PixelRect& changed) override;
+  void FillOtherwise(const TRect& area, TColor color) override;
 
   // Hands a posted message to the form; what its handler draws is pushed when it returns.
   void DispatchGathered(TMessage& message);
@@ -48,17 +52,21 @@ class FormWidget : public QWidget, public CanvasSurface {
  private:
   // True when the image was made anew, at a new size or pixel ratio.
   bool EnsureImage();
+  // The shared drawing over the image's pixels; none at a fractional pixel ratio, where
+  // client pixels do not fall on whole device pixels and a painter must fill.
+  FormImage* AttachedImage();
+  QRect ToClient(const PixelRect& device) const;
 
   TForm& form_;
   bool leftPressed_ = false;
   QImage image_;
   QRegion invalid_;
   QRegion paintClip_;
+  std::vector<PixelRect> paintClipDevice_;
   bool painting_ = false;
   // What a posted message's handler draws (the meter's buffer) reaches the screen when the
   // handler returns, and only where the image then differs from before.
-  RowChanges rowChanges_;
-  FilledSpans filled_;
+  FormImage canvasImage_;
   // The image's size and pixel ratio were checked since the window last moved to another
   // screen or changed size: asking the screen for its ratio on every buffer costs more than
   // the buffer's fills. A ratio that changes on the same screen brings a paint of the whole

@@ -27,8 +27,6 @@ namespace {
 constexpr UINT kReportError = WM_APP + 2;
 // Runs the paint handler over the invalidated part that controls cover.
 constexpr UINT kPaintCovered = WM_APP + 3;
-// Rows kept while a posted message draws: the meter's bars and markers need a few.
-constexpr std::size_t kMaxGatheredRows = 64;
 
 LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
@@ -97,13 +95,17 @@ bool IsEmpty(HRGN region) {
 }
 
 // The rectangles a region is made of.
-std::vector<RECT> RectanglesOf(HRGN region) {
+std::vector<PixelRect> RectanglesOf(HRGN region) {
   const DWORD size = GetRegionData(region, 0, nullptr);
   std::vector<std::byte> buffer(size);
   auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
   if (size == 0 || GetRegionData(region, size, data) == 0) return {};
   const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
-  return std::vector<RECT>(rects, rects + data->rdh.nCount);
+  std::vector<PixelRect> parts;
+  for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+    parts.push_back(PixelRect{rects[i].left, rects[i].top, rects[i].right, rects[i].bottom});
+  }
+  return parts;
 }
 
 }  // namespace
@@ -228,7 +230,11 @@ void FormWindow::SetClientSize(int width, int height) {
 void FormWindow::EnsureImage() {
   const int width = ToDevice(clientWidth_);
   const int height = ToDevice(clientHeight_);
-  if (pixels_ != nullptr && width == imageWidth_ && height == imageHeight_) return;
+  if (pixels_ != nullptr && width == imageWidth_ && height == imageHeight_) {
+    // The scale may change with the size kept.
+    canvasImage_.Attach(PixelBlock{pixels_, imageWidth_, imageHeight_, imageWidth_}, scale_);
+    return;
+  }
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = std::max(width, 1);
@@ -255,6 +261,7 @@ void FormWindow::EnsureImage() {
   pixels_ = freshPixels;
   imageWidth_ = std::max(width, 1);
   imageHeight_ = std::max(height, 1);
+  canvasImage_.Attach(PixelBlock{pixels_, imageWidth_, imageHeight_, imageWidth_}, scale_);
   // A new image has never been through the paint handler.
   InvalidateAll();
 }
@@ -276,51 +283,22 @@ void FormWindow::InvalidateClient(int left, int top, int width, int height) {
   if (!GetUpdateRect(window_, nullptr, FALSE)) PostMessageW(window_, kPaintCovered, 0, 0);
 }
 
-void FormWindow::FillClient(int left, int top, int width, int height, TColor color) {
+FormImage* FormWindow::Image() {
   EnsureImage();
-  RECT area{std::max(ToDevice(left), 0), std::max(ToDevice(top), 0),
-            std::min(ToDevice(left + width), imageWidth_),
-            std::min(ToDevice(top + height), imageHeight_)};
-  if (area.left >= area.right || area.top >= area.bottom) return;
-  const std::uint32_t pixel = win32::DibPixel(color);
+  // The pixels are written directly: what GDI still has to draw must be there first.
   GdiFlush();
-  if (painting_) {
-    // The paint copies the whole painted part to the screen once the handler is done.
-    for (const RECT& part : RectanglesOf(paintClip_)) {
-      RECT fill;
-      if (!IntersectRect(&fill, &part, &area)) continue;
-      for (LONG y = fill.top; y < fill.bottom; ++y) {
-        std::fill(pixels_ + y * imageWidth_ + fill.left, pixels_ + y * imageWidth_ + fill.right,
-                  pixel);
-      }
-    }
-    return;
-  }
-  // Outside painting only the rows that really change are drawn and pushed to the screen.
-  // While a posted message is handled (the meter's buffer, drawn in layers) each row is kept
-  // as it was before its first change, and only what then differs is pushed at the end.
-  LONG firstChanged = -1;
-  LONG lastChanged = -1;
-  bool allKept = gathering_;
-  for (LONG y = area.top; y < area.bottom; ++y) {
-    std::uint32_t* row = pixels_ + y * imageWidth_;
-    const bool differs = std::any_of(row + area.left, row + area.right,
-                                     [pixel](std::uint32_t p) { return p != pixel; });
-    if (!differs) continue;
-    if (allKept && !gathered_.contains(y)) {
-      if (gathered_.size() < kMaxGatheredRows) {
-        gathered_.emplace(y, std::vector<std::uint32_t>(row, row + imageWidth_));
-      } else {
-        allKept = false;
-      }
-    }
-    std::fill(row + area.left, row + area.right, pixel);
-    if (firstChanged < 0) firstChanged = y;
-    lastChanged = y;
-  }
-  if (firstChanged < 0 || allKept) return;
-  RECT changedRows{area.left, firstChanged, area.right, lastChanged + 1};
-  InvalidateRect(window_, &changedRows, FALSE);
+  return &canvasImage_;
+}
+
+std::uint32_t FormWindow::PixelOf(TColor color) const { return win32::DibPixel(color); }
+
+const std::vector<PixelRect>* FormWindow::PaintClip() const {
+  return painting_ ? &paintClip_ : nullptr;
+}
+
+void FormWindow::Push(const PixelRect& changed) {
+  RECT area{changed.left, changed.top, changed.right, changed.bottom};
+  InvalidateRect(window_, &area, FALSE);
 }
 
 std::uint32_t FormWindow::DevicePixel(int x, int y) {
@@ -331,34 +309,13 @@ std::uint32_t FormWindow::DevicePixel(int x, int y) {
 }
 
 void FormWindow::Deliver(TMessage message) {
-  // A handler that runs a message loop of its own (an error box) has messages handled inside
-  // it: what the outer one drew so far is pushed first.
-  PushGatheredRows();
-  gathering_ = true;
-  form_.DispatchMessage(message);
-  PushGatheredRows();
-}
-
-void FormWindow::PushGatheredRows() {
-  gathering_ = false;
-  if (gathered_.empty()) return;
-  GdiFlush();
-  LONG left = imageWidth_, right = 0, top = imageHeight_, bottom = 0;
-  for (const auto& [row, before] : gathered_) {
-    if (row >= imageHeight_ || static_cast<int>(before.size()) != imageWidth_) continue;
-    const std::uint32_t* now = pixels_ + row * imageWidth_;
-    for (int x = 0; x < imageWidth_; ++x) {
-      if (now[x] == before[static_cast<std::size_t>(x)]) continue;
-      left = std::min<LONG>(left, x);
-      right = std::max<LONG>(right, x + 1);
-      top = std::min<LONG>(top, row);
-      bottom = std::max<LONG>(bottom, row + 1);
-    }
-  }
-  gathered_.clear();
-  if (left >= right) return;
-  RECT changed{left, top, right, bottom};
-  InvalidateRect(window_, &changed, FALSE);
+  canvasImage_.DrawBatch([&] { form_.DispatchMessage(message); },
+                         [this](const std::vector<PixelRect>& changed) {
+                           if (changed.empty()) return;
+                           PixelRect all = changed.front();
+                           for (const PixelRect& part : changed) all = Bounds(all, part);
+                           Push(all);
+                         });
 }
 
 void FormWindow::Paint() {
@@ -381,11 +338,12 @@ void FormWindow::RenderInvalid(HRGN exposed) {
   CombineRgn(redraw, exposed, invalid_, RGN_AND);
   CombineRgn(invalid_, invalid_, redraw, RGN_DIFF);
   if (!IsEmpty(redraw)) {
-    win32::Brush background(CreateSolidBrush(win32::ColorRef(form_.Color())));
-    FillRgn(imageDc_, redraw, background.get());
+    FormImage* image = Image();
+    paintClip_ = RectanglesOf(redraw);
+    const std::uint32_t background = PixelOf(form_.Color());
+    for (const PixelRect& part : paintClip_) image->FillDevice(part, background);
     if (auto handler = form_.OnPaint) {
       painting_ = true;
-      paintClip_ = redraw;
       // The error box runs its own message loop, which must not start inside a paint.
       std::string error;
       try {
@@ -396,7 +354,6 @@ void FormWindow::RenderInvalid(HRGN exposed) {
         error = "Unknown exception";
       }
       painting_ = false;
-      paintClip_ = nullptr;
       if (!error.empty()) ReportAfterThisMessage(window_, error.c_str());
     }
   }

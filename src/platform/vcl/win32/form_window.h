@@ -5,11 +5,11 @@
 #include "platform/vcl/win32/windows_api.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
+#include "platform/vcl/canvas_surface.h"
+#include "platform/vcl/form_image.h"
 #include "platform/vcl/tform.h"
-#include "platform/vcl/win32/canvas_surface.h"
 #include "platform/vcl/win32/gdi_handles.h"
 
 namespace vcl {
@@ -53,7 +53,12 @@ class FormWindow : public CanvasSurface {
   void InvalidateAll();
   void InvalidateClient(int left, int top, int width, int height);
   // CanvasSurface
-  void FillClient(int left, int top, int width, int height, TColor color) override;
+  FormImage* Image() override;
+  std::uint32_t PixelOf(TColor color) const override;
+  const std::vector<PixelRect>* PaintClip() const override;
+  void Push(const PixelRect& changed) override;
+  // Every scale is drawn a pixel at a time, so this is never asked for.
+  void FillOtherwise(const TRect&, TColor) override {}
   // The image's pixel (0x00RRGGBB) at device pixel (x, y).
   std::uint32_t DevicePixel(int x, int y);
 
@@ -71,7 +76,6 @@ class FormWindow : public CanvasSurface {
   void MouseDown(TMouseButton button, WPARAM wParam, LPARAM lParam);
   // A message the form has a handler for, posted by the system or by our own code.
   void Deliver(TMessage message);
-  void PushGatheredRows();
   void Rescale(UINT dpi, const RECT* suggested);
 
   TForm& form_;
@@ -86,15 +90,16 @@ class FormWindow : public CanvasSurface {
   std::uint32_t* pixels_ = nullptr;
   int imageWidth_ = 0;
   int imageHeight_ = 0;
+  // The drawing on the image's pixels. What a posted message's handler draws (the meter's
+  // buffer) reaches the screen when the handler returns, and only where the image then
+  // differs from before.
+  FormImage canvasImage_;
   // Device pixels still to be erased and painted by the paint handler.
   HRGN invalid_ = nullptr;
   // While the paint handler runs, drawing stays inside this part.
-  HRGN paintClip_ = nullptr;
+  std::vector<PixelRect> paintClip_;
   bool painting_ = false;
   bool leftPressed_ = false;
-  // While a posted message is handled: each changed image row as it was before.
-  bool gathering_ = false;
-  std::map<LONG, std::vector<std::uint32_t>> gathered_;
   std::vector<TControl::Impl*> controls_;
 };
 

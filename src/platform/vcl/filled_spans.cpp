@@ -1,18 +1,10 @@
-#include "platform/vcl/qt/filled_spans.h"
+#include "platform/vcl/filled_spans.h"
 
 #include <algorithm>
 
 namespace vcl {
 
-void FilledSpans::Check(const QImage& image) {
-  // The key changes whenever the image is written by any other means: a painter, another
-  // fill, a new image. Only a fill given this record seals it.
-  if (key_ == image.cacheKey()) return;
-  blocks_.clear();
-  key_ = 0;
-}
-
-void FilledSpans::Filled(int from, int width, int top, int bottom, QRgb pixel) {
+void FilledSpans::Filled(int from, int width, int top, int bottom, std::uint32_t pixel) {
   if (width <= 0 || top >= bottom) return;
   Block filled{from, width, top, bottom, pixel};
   std::vector<Block>& kept = spare_;
