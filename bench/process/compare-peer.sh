@@ -245,6 +245,11 @@ awk '
     n = split(list, a, " "); sort(a, n)
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
   }
+  # The ratios of the CPU of two processes in configuration c, one a round, as a list.
+  function ratios(c, top, bottom,   r, list) {
+    for (r = 1; r <= last[c]; r++) list = list " " cpu[c, top, r] / cpu[c, bottom, r]
+    return list
+  }
   function spread(list, format,   a, n) {
     n = split(list, a, " "); sort(a, n)
     return sprintf(format " (" format "-" format ")", median(list), a[1], a[n])
@@ -268,16 +273,12 @@ awk '
       " RSS MiB: sonabar, pavumeter |"
     print "|---|---|---|---|---|---|---|---|---|---|---|---|"
     for (i = 1; i <= names; i++) {
-      c = order[i]; ratios = ""; floors = ""; windows = ""
-      for (r = 1; r <= last[c]; r++) {
-        ratios = ratios " " cpu[c, "sonabar", r] / cpu[c, "pavumeter", r]
-        floors = floors " " cpu[c, "sonabar", r] / cpu[c, "floor", r]
-        windows = windows " " cpu[c, "sonabar", r] / cpu[c, "window", r]
-      }
+      c = order[i]
       printf "| %s | %s | %s | %s | %s | %s | %s | %s | %.2f, %.2f, %.2f | %s, %s, %s | %.4f, %.4f, %.4f | %.1f, %.1f |\n", c,
         spread(v[c, "sonabar", "cpu"], "%.4f"), spread(v[c, "pavumeter", "cpu"], "%.4f"),
-        spread(ratios, "%.2f"), spread(v[c, "floor", "cpu"], "%.4f"), spread(floors, "%.1f"),
-        spread(v[c, "window", "cpu"], "%.4f"), spread(windows, "%.1f"),
+        spread(ratios(c, "sonabar", "pavumeter"), "%.2f"), spread(v[c, "floor", "cpu"], "%.4f"),
+        spread(ratios(c, "sonabar", "floor"), "%.1f"), spread(v[c, "window", "cpu"], "%.4f"),
+        spread(ratios(c, "sonabar", "window"), "%.1f"),
         median(v[c, "sonabar", "wake"]), median(v[c, "pavumeter", "wake"]), median(v[c, "floor", "wake"]),
         sys[c, "sonabar"], sys[c, "pavumeter"], sys[c, "floor"],
         idle[c], median(v[c, "sonabar", "server"]), median(v[c, "pavumeter", "server"]),
@@ -289,14 +290,10 @@ awk '
       " baseline / window floor | sonabar / window floor |"
     print "|---|---|---|---|---|---|"
     for (i = 1; i <= names; i++) {
-      c = order[i]; against = ""; before = ""; after = ""
-      for (r = 1; r <= last[c]; r++) {
-        against = against " " cpu[c, "sonabar", r] / cpu[c, "baseline", r]
-        before = before " " cpu[c, "baseline", r] / cpu[c, "window", r]
-        after = after " " cpu[c, "sonabar", r] / cpu[c, "window", r]
-      }
+      c = order[i]
       printf "| %s | %s | %s | %s | %s | %s |\n", c, spread(v[c, "baseline", "cpu"], "%.4f"),
-        spread(v[c, "sonabar", "cpu"], "%.4f"), spread(against, "%.2f"), spread(before, "%.1f"),
-        spread(after, "%.1f")
+        spread(v[c, "sonabar", "cpu"], "%.4f"), spread(ratios(c, "sonabar", "baseline"), "%.2f"),
+        spread(ratios(c, "baseline", "window"), "%.1f"),
+        spread(ratios(c, "sonabar", "window"), "%.1f")
     }
   }' "$results"
