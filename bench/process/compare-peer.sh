@@ -216,13 +216,19 @@ run_configuration() {
   local round
   for round in $(seq "$rounds"); do
     note "round $round of $rounds"
-    measure sonabar '^ Sonabar$' "$round" "$program"
+    # The two builds side by side, each first in every other round.
+    if [ -n "$baseline_program" ] && [ $((round % 2)) -eq 0 ]; then
+      measure baseline '^ Sonabar$' "$round" "$baseline_program"
+      measure sonabar '^ Sonabar$' "$round" "$program"
+    else
+      measure sonabar '^ Sonabar$' "$round" "$program"
+      if [ -n "$baseline_program" ]; then
+        measure baseline '^ Sonabar$' "$round" "$baseline_program"
+      fi
+    fi
     measure pavumeter '^PulseAudio Volume Meter$' "$round" pavumeter --record
     measure floor "" "$round" "$floor_program"
     measure window '^ Sonabar floor$' "$round" "$window_floor_program"
-    if [ -n "$baseline_program" ]; then
-      measure baseline '^ Sonabar$' "$round" "$baseline_program"
-    fi
   done
 }
 
