@@ -149,7 +149,7 @@ TEST(RegFileTest, NewValueIsNotSwallowedByADanglingContinuation) {
 }
 
 // Files whose value lines continue in awkward places: inside a quoted name, onto an empty
-// last line, or at the end of the file where one more line would complete them.
+// last line (once or still after it), or at the end of the file where one more line would complete them.
 struct ContinuedCase {
   const char* text;
   const char* key;
@@ -165,6 +165,9 @@ const ContinuedCase kContinuedCases[] = {
     {"[HKEY_CURRENT_USER\\S]\n\"x\"=dword:00000001\n\"x\"=dword:2\\", "S", "x", MakeDwordValue(1)},
     {"[HKEY_CURRENT_USER\\S]\n\"x\"=dword:00000001\n\"x\"=dword:2\\\n\n", "S", "x",
      MakeDwordValue(2)},
+    // Two backslashes: the line joined with the empty one still ends in one, and continues.
+    {"[HKEY_CURRENT_USER\\S]\n\"x\"=dword:00000001\n\"x\"=dword:2\\\\\n\n", "S", "x",
+     MakeDwordValue(1)},
 };
 
 // Every value of the file, key by key, but the one named.

@@ -393,7 +393,6 @@ RegFile RegFile::Parse(std::string text) {
     // header follows.
     std::size_t end = pos + line.text.size();
     std::size_t next = line.next;
-    std::string_view last = line.text;
     std::string_view logical = TrimRight(line.text);
     bool continued = false;
     while (!logical.empty() && logical.back() == '\\' && next < t.size()) {
@@ -404,14 +403,14 @@ RegFile RegFile::Parse(std::string text) {
       joined.pop_back();
       joined.append(Trim(more.text));
       logical = joined;
-      last = more.text;
       end = next + more.text.size();
       next = more.next;
     }
     if (ReadValueLine(logical, name, value, scratch))
       file.entries_.push_back(Entry{offset(pos), offset(end)});
-    // A new line after one that ends in a backslash would be read as its continuation.
-    section.insertAt = offset(TrimRight(last).ends_with('\\') ? pos : next);
+    // A new line after a value that still ends in a backslash, even joined with an empty
+    // last line, would be read as its continuation.
+    section.insertAt = offset(logical.ends_with('\\') ? pos : next);
     pos = next;
   }
   return file;
