@@ -41,3 +41,7 @@ MMRESULT waveInUnprepareHeader(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) {
 }
 
 MMRESULT waveInClose(HWAVEIN hwi) { return Backend().Close(hwi); }
+
+std::optional<std::vector<WaveInput>> ListWaveInputs() { return Backend().Inputs(); }
+
+UINT DefaultWaveInputDevice() { return Backend().DefaultDevice(); }

@@ -1,6 +1,10 @@
 // What stands behind the waveIn* calls: the system's device, or whatever a test installs.
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "platform/wavein/wave_inputs.h"
 #include "platform/wavein/wavein.h"
 
 class WaveInBackend {
@@ -14,6 +18,10 @@ class WaveInBackend {
   virtual MMRESULT Reset(HWAVEIN hwi) = 0;
   virtual MMRESULT UnprepareHeader(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) = 0;
   virtual MMRESULT Close(HWAVEIN hwi) = 0;
+
+  // ListWaveInputs and DefaultWaveInputDevice (wave_inputs.h).
+  virtual std::optional<std::vector<WaveInput>> Inputs() = 0;
+  virtual UINT DefaultDevice() = 0;
 };
 
 // The system's own device: the sound server on Linux, winmm on Windows.
