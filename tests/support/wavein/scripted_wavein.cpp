@@ -66,7 +66,7 @@ MMRESULT ScriptedWaveIn::Open(LPHWAVEIN phwi, UINT uDeviceID, const WAVEFORMATEX
     return Log(call, MMSYSERR_INVALFLAG);
   }
   if (pwfx == nullptr || (!query && phwi == nullptr)) return Log(call, MMSYSERR_INVALPARAM);
-  if (uDeviceID != 0) return Log(call, MMSYSERR_BADDEVICEID);
+  if (uDeviceID != kDefaultDevice && !Present(uDeviceID)) return Log(call, MMSYSERR_BADDEVICEID);
   if (!IsRecordableFormat(*pwfx)) return Log(call, WAVERR_BADFORMAT);
   if (query) return Log(call, MMSYSERR_NOERROR);
   if (handle_ != nullptr) return Log(call, MMSYSERR_ALLOCATED);
@@ -300,6 +300,24 @@ std::size_t ScriptedWaveIn::LostCount() const {
 std::size_t ScriptedWaveIn::QueuedBuffers() const {
   std::lock_guard lock(mutex_);
   return queue_.Size();
+}
+
+void ScriptedWaveIn::ScriptInputs(std::optional<std::vector<WaveInput>> inputs) {
+  std::lock_guard lock(mutex_);
+  inputs_ = std::move(inputs);
+}
+
+std::optional<std::vector<WaveInput>> ScriptedWaveIn::Inputs() {
+  std::lock_guard lock(mutex_);
+  return inputs_;
+}
+
+UINT ScriptedWaveIn::DefaultDevice() { return kDefaultDevice; }
+
+bool ScriptedWaveIn::Present(UINT device) const {
+  return inputs_ && std::any_of(inputs_->begin(), inputs_->end(), [device](const WaveInput& input) {
+           return input.device == device;
+         });
 }
 
 bool ScriptedWaveIn::IsOpen() const {

@@ -2,7 +2,8 @@
 // every waveIn* call goes to it: the test chooses each call's result, the samples each
 // buffer comes back with and when, and reads back the calls it got, in order.
 //
-// Unless scripted otherwise it behaves like a sound device: device 0 only, the same format
+// Unless scripted otherwise it behaves like a sound device: device 0 (the default input) and
+// the devices of the inputs scripted as present, the same format
 // and header checks, buffers returned in the order added (MM_WIM_DATA, lParam = header),
 // MM_WIM_OPEN and MM_WIM_CLOSE posted on open and close, a reset returning every queued
 // buffer at once, and WAVERR_STILLPLAYING from a close while buffers are queued. It never
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
@@ -109,6 +111,10 @@ class ScriptedWaveIn final : public WaveInBackend {
   std::size_t PlayedCount() const;
   std::size_t LostCount() const;
 
+  // The inputs the system lists from now on (nullopt: it cannot be asked); by default none
+  // besides the default input, device 0. A present input's device can be opened.
+  void ScriptInputs(std::optional<std::vector<WaveInput>> inputs);
+
   std::size_t QueuedBuffers() const;
   bool IsOpen() const;
   bool IsStarted() const;
@@ -122,6 +128,8 @@ class ScriptedWaveIn final : public WaveInBackend {
   MMRESULT Reset(HWAVEIN hwi) override;
   MMRESULT UnprepareHeader(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) override;
   MMRESULT Close(HWAVEIN hwi) override;
+  std::optional<std::vector<WaveInput>> Inputs() override;
+  UINT DefaultDevice() override;
 
  private:
   struct ScriptedResult {
@@ -131,11 +139,14 @@ class ScriptedWaveIn final : public WaveInBackend {
     MMRESULT result;
   };
   static constexpr std::size_t kCallKinds = 8;
+  static constexpr UINT kDefaultDevice = 0;
 
   // With mutex_ held: counts the call and gives its scripted result, if any.
   bool Scripted(WaveInCall call, MMRESULT& result);
   MMRESULT Log(WaveInCall call, MMRESULT result, const WAVEHDR* header = nullptr);
   bool OwnHandle(HWAVEIN hwi) const;
+  // With mutex_ held: whether `device` is a present input's.
+  bool Present(UINT device) const;
   void Fill(WAVEHDR& header, std::span<const std::int16_t> samples, DWORD bytesRecorded);
   void Return(WAVEHDR* header);
   void PlayLoop(std::vector<ScriptedBuffer> script, std::chrono::nanoseconds period,
@@ -151,6 +162,7 @@ class ScriptedWaveIn final : public WaveInBackend {
   std::vector<WaveInOpenRecord> opens_;
   bool keepLog_ = true;
   std::vector<ScriptedBuffer> resetFills_;
+  std::optional<std::vector<WaveInput>> inputs_ = std::vector<WaveInput>{};
 
   BufferQueue queue_;
   HWAVEIN handle_ = nullptr;
