@@ -11,6 +11,8 @@ namespace sonabar {
 
 namespace {
 
+constexpr std::string_view kInputOption = "--input";
+
 // The system's notes: its environment variables in a table of their own, then its sentences.
 std::string SystemNotesText(const std::vector<SystemNote>& notes) {
   std::size_t width = 0;
@@ -31,29 +33,65 @@ std::string SystemNotesText(const std::vector<SystemNote>& notes) {
 }
 
 std::string HelpText() {
-  return "Usage: sonabar [--help] [--version]\n"
+  return "Usage: sonabar [--help] [--version] [--list-inputs] [--input NAME]\n"
          "\n"
          "A stereo peak programme meter: shows the level of " +
          MeteredInputWords() +
          " on two bars with dB readouts.\n"
-         "A right click on the meter opens its settings; a left click resets the overload lamp\n"
-         "and the peak-hold markers.\n"
+         "A right click on the meter opens its settings, where another input can be chosen; a\n"
+         "left click resets the overload lamp and the peak-hold markers.\n"
          "\n"
-         "  --help     show this text and end\n"
-         "  --version  show the version and end\n" +
+         "  --help          show this text and end\n"
+         "  --version       show the version and end\n"
+         "  --list-inputs   list the inputs there are to meter, one a line: the name to give\n"
+         "                  --input, a tab, the name the desktop shows; the default one marked\n"
+         "  --input NAME    meter the input NAME for this run, leaving the settings' choice\n" +
          SystemNotesText({OtherInputNote(), SettingsPlaceNote()});
+}
+
+CommandLineAnswer Mistake(const std::string& text, int exitCode = kUsageExitCode) {
+  return {false, exitCode, "sonabar: " + text + "\n", true};
+}
+
+const char* const kNoSoundSystem = "cannot ask the sound system for its inputs";
+
+CommandLineAnswer ListInputs(const InputLister& listInputs) {
+  const auto inputs = listInputs();
+  if (!inputs) return Mistake(kNoSoundSystem, 1);
+  std::string text;
+  for (const WaveInput& input : *inputs)
+    text += input.name + "\t" + input.shown + (input.isDefault ? "\t(default)" : "") + "\n";
+  return {false, 0, text, false};
+}
+
+CommandLineAnswer MeterInput(const std::string& name, const InputLister& listInputs) {
+  const auto inputs = listInputs();
+  if (!inputs) return Mistake(kNoSoundSystem, 1);
+  const bool known = std::any_of(inputs->begin(), inputs->end(),
+                                 [&name](const WaveInput& input) { return input.name == name; });
+  if (!known) return Mistake("no input named '" + name + "' (try: sonabar --list-inputs)");
+  CommandLineAnswer answer;
+  answer.input = name;
+  return answer;
 }
 
 }  // namespace
 
-CommandLineAnswer ReadCommandLine(int argc, const char* const argv[]) {
+CommandLineAnswer ReadCommandLine(int argc, const char* const argv[],
+                                  const InputLister& listInputs) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") return {false, 0, HelpText(), false};
     if (argument == "--version") return {false, 0, "sonabar " SONABAR_VERSION "\n", false};
-    return {false, kUsageExitCode,
-            "sonabar: unknown argument '" + std::string(argument) + "' (try: sonabar --help)\n",
-            true};
+    if (argument == "--list-inputs") return ListInputs(listInputs);
+    if (argument == kInputOption) {
+      if (i + 1 >= argc) return Mistake("--input needs the name of an input");
+      return MeterInput(argv[i + 1], listInputs);
+    }
+    if (argument.starts_with("--input=")) {
+      return MeterInput(std::string(argument.substr(kInputOption.size() + 1)), listInputs);
+    }
+    return Mistake("unknown argument '" + std::string(argument) + "' (try: sonabar --help)");
   }
   return {};
 }

@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
 
   sonabar::MeterForms forms;
   try {
-    sonabar::CreateMeterForms(forms, UserRegistry());
+    sonabar::CreateMeterForms(forms, UserRegistry(), {}, answer.input);
   } catch (const std::exception& error) {
     // The window system refused the meter a window: said in the standard error box rather
     // than ended by an abort.

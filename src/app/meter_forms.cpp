@@ -1,13 +1,16 @@
 #include "app/meter_forms.h"
 
 #include <string>
+#include <utility>
 
 #include "app/application_icon.h"
 #include "platform/vcl/tapplication.h"
+#include "platform/wavein/wave_inputs.h"
 
 namespace sonabar {
 
-void CreateMeterForms(MeterForms& forms, RegistryBackend& registry, DisplayChoice display) {
+void CreateMeterForms(MeterForms& forms, RegistryBackend& registry, DisplayChoice display,
+                      std::optional<std::string> inputForThisRun) {
   // The dialog is made when it is first opened: a meter left running all day need not keep
   // a window it may never show. Until then the cycle reads the stored texts.
   const auto dialog = [&forms, &registry]() -> TForm2* {
@@ -21,7 +24,15 @@ void CreateMeterForms(MeterForms& forms, RegistryBackend& registry, DisplayChoic
               .setScaleLabels = [meter] { meter->Face.SetScaleLabels(); },
               .liveBoxes = &forms.boxes,
               .applyMeterStacking = [meter](bool onTop) { meter->SetStayOnTop(onTop); },
-              .iconPath = kApplicationIconPath});
+              .iconPath = kApplicationIconPath,
+              .listInputs = ListWaveInputs,
+              .meteredInput =
+                  [meter] {
+                    return MeteredInput{meter->Capture.ChosenInput(),
+                                        meter->Capture.InputConnected()};
+                  },
+              .switchInput =
+                  [meter](const std::string& input) { meter->Capture.SwitchInput(input); }});
     }
     return forms.Form2;
   };
@@ -36,6 +47,7 @@ void CreateMeterForms(MeterForms& forms, RegistryBackend& registry, DisplayChoic
                                            forms.Form2->WriteStoredTexts();
                                        },
                                    .openSettings = [dialog] { dialog()->OpenSettings(); },
+                                   .inputForThisRun = std::move(inputForThisRun),
                                });
   forms.boxes.UseStoredTexts(&forms.Form1->Settings);
 }

@@ -3,6 +3,9 @@
 // opened.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/meter_window.h"
 #include "platform/registry/registry_backend.h"
 #include "settings/dialog_cycle_boxes.h"
@@ -18,7 +21,9 @@ struct MeterForms {
 
 // Creates the meter window, and makes the dialog on the first right-button press, through the
 // application object, which owns them from then on. `forms` must outlive the run.
-// `display`, when given, takes the place of the meter window's own drawing (tests).
-void CreateMeterForms(MeterForms& forms, RegistryBackend& registry, DisplayChoice display = {});
+// `display`, when given, takes the place of the meter window's own drawing (tests);
+// `inputForThisRun`, when given, is metered in place of the settings' input.
+void CreateMeterForms(MeterForms& forms, RegistryBackend& registry, DisplayChoice display = {},
+                      std::optional<std::string> inputForThisRun = std::nullopt);
 
 }  // namespace sonabar

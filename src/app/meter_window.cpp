@@ -55,6 +55,9 @@ TForm1::TForm1(MeterWindowParts parts)
   StallTimer.SetEnabled(false);
   StallTimer.SetInterval(kStallInterval);
   StallTimer.OnTimer = [this](vcl::TObject* sender) { StallTimerTimer(sender); };
+  InputRetryTimer.SetEnabled(false);
+  InputRetryTimer.SetInterval(kInputRetryInterval);
+  InputRetryTimer.OnTimer = [this](vcl::TObject* sender) { InputRetryTimerTimer(sender); };
 }
 
 void TForm1::FormCreate(vcl::TObject*) {
@@ -63,10 +66,12 @@ void TForm1::FormCreate(vcl::TObject*) {
   State.DecayRate = TextToInt32(Settings.decay).value_or(kDecayFallback);
   State.BarL = 0;
   State.BarR = 0;
+  Capture.ChooseInput(parts_.inputForThisRun.value_or(Settings.input));
   Capture.StartCapture();
   Capture.Closing = false;
   Capture.CloseReady = false;
-  StallTimer.SetEnabled(true);
+  // An input away from the start has its sign shown and is looked for already.
+  if (Capture.InputConnected()) StallTimer.SetEnabled(true);
 }
 
 void TForm1::FormActivate(vcl::TObject*) {
@@ -84,6 +89,7 @@ void TForm1::FormCloseQuery(vcl::TObject*, bool& CanClose) {
   if (deviceErrorShown_) vcl::Halt(0);
   // The drain hands the buffers back at once; silence from now on is no stall.
   StallTimer.SetEnabled(false);
+  InputRetryTimer.SetEnabled(false);
   Capture.BeginDrain();
   CanClose = Capture.CloseReady;
 }
@@ -120,6 +126,20 @@ void TForm1::MMWimData(vcl::TMessage& Message) {
 void TForm1::StallTimerTimer(vcl::TObject*) {
   StallTimer.SetEnabled(false);
   Face.ShowInputStalled();
+  // Silence from a chosen input may mean it was unplugged; the device then lets it go.
+  Capture.CheckInputPresent();
+}
+
+void TForm1::InputRetryTimerTimer(vcl::TObject*) { Capture.RetryInput(); }
+
+void TForm1::InputConnectionChanged(bool connected) {
+  InputRetryTimer.SetEnabled(!connected);
+  StallTimer.SetEnabled(false);
+  if (connected) {
+    StallTimer.SetEnabled(true);
+  } else {
+    Face.ShowInputStalled();
+  }
 }
 
 HWND TForm1::CaptureWindow() { return Handle(); }

@@ -1,11 +1,14 @@
 // The meter window: it loads the settings and starts recording when created, takes its stored
 // place when first shown, runs the metering cycle for every returned buffer, and closes only
 // after every buffer has come back from the device, saving its position. When no buffer has
-// come for half a second it shows that the input has stalled, until the next one comes.
+// come for half a second it shows that the input has stalled, until the next one comes; a
+// chosen input that has gone away shows the same until it is back and recorded again.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "capture/capture_cycle_buffers.h"
 #include "capture/capture_host.h"
@@ -43,6 +46,8 @@ struct MeterWindowParts {
   StoredTextsToBoxes storedTextsToBoxes = {};
   // Opens the settings dialog; a right-button press on the window runs it.
   std::function<void()> openSettings = {};
+  // The input to meter in this run in place of the one in the settings (the command line's).
+  std::optional<std::string> inputForThisRun = {};
 };
 
 class TForm1 : public vcl::TForm, private CaptureHost {
@@ -57,6 +62,9 @@ class TForm1 : public vcl::TForm, private CaptureHost {
   // Runs out when no buffer has come for kStallInterval.
   vcl::TTimer StallTimer;
   static constexpr unsigned kStallInterval = 500;
+  // While the chosen input is away: looks for it every kInputRetryInterval.
+  vcl::TTimer InputRetryTimer;
+  static constexpr unsigned kInputRetryInterval = 1000;
 
   void FormCreate(vcl::TObject* Sender);
   void FormActivate(vcl::TObject* Sender);
@@ -66,11 +74,13 @@ class TForm1 : public vcl::TForm, private CaptureHost {
   void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
   void MMWimData(vcl::TMessage& Message);
   void StallTimerTimer(vcl::TObject* Sender);
+  void InputRetryTimerTimer(vcl::TObject* Sender);
 
  private:
   HWND CaptureWindow() override;
   [[noreturn]] void DeviceFailed(const char* text) override;
   void RequestClose() override;
+  void InputConnectionChanged(bool connected) override;
 
   MeterWindowParts parts_;
   // Set while the device error box is open: the program ends when it is answered.

@@ -16,7 +16,8 @@ class CaptureCycleBuffers final : public CycleBuffers {
   void ReleaseBuffer(std::intptr_t header) override {
     capture_.ReleaseBuffer(reinterpret_cast<WAVEHDR*>(header));
   }
-  bool Closing() const override { return capture_.Closing; }
+  // A switch of input, or an input that went away, hands the buffers back as a close does.
+  bool Closing() const override { return !capture_.Requeues(); }
   void QueueBuffer() override { capture_.QueueBuffer(QueuePhase::Running); }
   void EndCapture() override { capture_.EndCapture(); }
 

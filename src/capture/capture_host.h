@@ -21,6 +21,9 @@ class CaptureHost {
 
   // Asks the meter window to close; called once the last buffer is back and the device closed.
   virtual void RequestClose() = 0;
+
+  // The chosen input went away (nothing is recorded until it returns) or came back.
+  virtual void InputConnectionChanged(bool /*connected*/) {}
 };
 
 }  // namespace sonabar

@@ -1,9 +1,13 @@
-// The wave-input buffer cycle: device 0 opened with one fixed format, three buffers kept
-// queued, each returned buffer measured once and replaced by a fresh one, and at shutdown a
-// drain that lets every buffer come back before the device and the window close.
+// The wave-input buffer cycle: the chosen input (by default the system's default input) opened
+// with one fixed format, three buffers kept queued, each returned buffer measured once and
+// replaced by a fresh one, and at shutdown a drain that lets every buffer come back before the
+// device and the window close. The same drain, without the close, lets the meter move to
+// another input, or let go of a chosen input that went away until it comes back.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "capture/capture_host.h"
 #include "metering/meter_constants.h"
@@ -26,8 +30,31 @@ class WaveCapture {
   WaveCapture(const WaveCapture&) = delete;
   WaveCapture& operator=(const WaveCapture&) = delete;
 
-  // Opens device 0, queues three buffers and starts recording.
+  // The input StartCapture opens, by the name the system keeps for it; empty for the
+  // system's default input.
+  void ChooseInput(const std::string& input) { input_ = input; }
+  // The input chosen: during a switch, the one switched to.
+  const std::string& ChosenInput() const { return next_ ? *next_ : input_; }
+
+  // Opens the chosen input, queues three buffers and starts recording. A chosen input that is
+  // not present leaves the device closed, never another input in its place, until it
+  // comes back (RetryInput).
   void StartCapture();
+
+  // Records `input` from now on: the device in use hands its buffers back, and once the last
+  // is measured it is closed and the new input opened as at the start.
+  void SwitchInput(const std::string& input);
+
+  // Whether the chosen input is being recorded (or is about to be, during a switch); false
+  // while a chosen input is away.
+  bool InputConnected() const { return connected_; }
+
+  // While the chosen input is away: opens it if it has come back.
+  void RetryInput();
+
+  // No buffer has come for a while: if the chosen input has gone from the system, the
+  // device lets go of it (as when one of its calls fails for that reason).
+  void CheckInputPresent();
 
   // Makes a fresh buffer, prepares it, hands it to the device and counts it.
   void QueueBuffer(QueuePhase phase);
@@ -41,8 +68,12 @@ class WaveCapture {
   // A close request: the device hands back every queued buffer; none is replaced from now on.
   void BeginDrain();
 
-  // Closes the device and asks the window to close once no buffer is left with the device.
+  // Closes the device once no buffer is left with it; then asks the window to close, opens
+  // the input switched to, or waits for the chosen input to come back.
   void EndCapture();
+
+  // Whether returned buffers are replaced: not while closing, switching or letting go.
+  bool Requeues() const { return !Closing && !replacing_; }
 
   HWAVEIN WaveIn = nullptr;
   std::int32_t BuffersQueued = 0;
@@ -50,7 +81,21 @@ class WaveCapture {
   bool CloseReady = false;
 
  private:
+  // The device for the chosen input, or none when it is not present now.
+  std::optional<UINT> ChosenDevice();
+  void OpenAndStart(UINT device);
+  // A device call failed: whether because the chosen input has gone from the system.
+  bool ChosenInputGone();
+  // Hands the device's buffers back without replacing them, ahead of a switch or of a wait.
+  void BeginReplacing();
+  void SetConnected(bool connected);
+
   CaptureHost& host_;
+  std::string input_;
+  // The input to open once the device in use has been closed.
+  std::optional<std::string> next_;
+  bool replacing_ = false;
+  bool connected_ = true;
 };
 
 }  // namespace sonabar

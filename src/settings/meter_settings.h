@@ -29,6 +29,9 @@ struct MeterSettings {
   // Empty when no password is set; otherwise its digest form, or a clear value from an
   // earlier store until the next save replaces it (see password_digest.h).
   std::string password;
+  // The input metered, by the name the system keeps for it; empty for the system's default
+  // input.
+  std::string input;
 
   friend bool operator==(const MeterSettings&, const MeterSettings&) = default;
 };

@@ -73,7 +73,7 @@ void TForm2::LayOut() {
   SetCaption("Sonabar");
   SetBorderStyle(vcl::bsDialog);
   SetClientWidth(336);
-  SetClientHeight(502);
+  SetClientHeight(552);
   SetColor(vcl::clBtnFace);
   SetPosition(vcl::poScreenCenter);
 
@@ -151,12 +151,21 @@ void TForm2::LayOut() {
   Button1.SetBounds(265, 472, 64, 25);
   Button1.SetCaption("OK");
 
+  Panel3.SetBounds(7, 504, 321, 41);
+  Panel3.SetBevelOuter(vcl::bvRaised);
+  Panel3.SetBevelInner(vcl::bvLowered);
+  PlaceLabel(Label16, 12, 12, 40, 16, "Input");
+  UseTenPoint(Label16);
+  ComboBox1.SetBounds(60, 8, 249, 24);
+  UseTenPoint(ComboBox1);
+
   // The boxes' captions are labels beside them; a screen reader says these names instead.
   vcl::SetAccessibleName(Edit1, "Calibration: 0 dB reference, in dB");
   vcl::SetAccessibleName(Edit2, "Decay Rate");
   vcl::SetAccessibleName(passwordbox, "Password to unlock");
   vcl::SetAccessibleName(Abar, "Left bar colour");
   vcl::SetAccessibleName(Bbar, "Right bar colour");
+  vcl::SetAccessibleName(ComboBox1, "Input");
 }
 
 void TForm2::OpenSettings() {
@@ -192,6 +201,12 @@ void TForm2::FillFromSettings() {
   }
   Abar.SetColor(settings.Acolor);
   Bbar.SetColor(settings.Bcolor);
+  const MeteredInput metered =
+      parts_.meteredInput ? parts_.meteredInput() : MeteredInput{settings.input, true};
+  inputChoices_ = MakeInputChoices(parts_.listInputs ? parts_.listInputs() : std::nullopt,
+                                   metered.name, metered.connected);
+  ComboBox1.SetItems(inputChoices_.items);
+  ComboBox1.SetItemIndex(inputChoices_.metered);
   // Unlocked needs nothing: the lock controls already show it whenever Locked is false.
   if (settings.Locked) {
     LockSet.SetChecked(true);
@@ -203,6 +218,7 @@ void TForm2::ShowLocked() {
   passwordbox.SetVisible(true);
   Label15.SetVisible(true);
   Panel2.SetEnabled(false);
+  Panel3.SetEnabled(false);
 }
 
 bool TForm2::ConfirmSettings() {
@@ -215,6 +231,13 @@ bool TForm2::ConfirmSettings() {
   settings.dbScale = RadioButton2.Checked();
   settings.Acolor = Abar.Color();
   settings.Bcolor = Bbar.Color();
+  // Left as it was, the choice keeps the settings' input, also when this run meters
+  // another one given on the command line.
+  const int chosen = ComboBox1.ItemIndex();
+  if (chosen >= 0 && chosen != inputChoices_.metered) {
+    settings.input = inputChoices_.names[static_cast<std::size_t>(chosen)];
+    if (parts_.switchInput) parts_.switchInput(settings.input);
+  }
   if (parts_.setScaleLabels) parts_.setScaleLabels();
   try {
     // The digest and the file's sync take long enough to be heard: the meter goes on
@@ -268,6 +291,7 @@ void TForm2::LockSetClick(vcl::TObject*) {
   passwordbox.SetVisible(false);
   Label15.SetVisible(false);
   Panel2.SetEnabled(true);
+  Panel3.SetEnabled(true);
 }
 
 }  // namespace sonabar

@@ -1,15 +1,19 @@
 // The settings dialog: calibration, decay, yellow zone, always on top, peak hold, scale
-// labelling, the two bar colours and the settings lock. One dialog serves the whole run; it is
-// filled from MeterSettings at each opening, and only "OK" copies it back and saves.
+// labelling, the two bar colours, the settings lock and the input metered. One dialog serves the
+// whole run; it is filled from MeterSettings at each opening, and only "OK" copies it back and
+// saves.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/registry/registry_backend.h"
 #include "platform/vcl/tbutton.h"
 #include "platform/vcl/tcheckbox.h"
 #include "platform/vcl/tcolordialog.h"
+#include "platform/vcl/tcombobox.h"
 #include "platform/vcl/tedit.h"
 #include "platform/vcl/tform.h"
 #include "platform/vcl/tgroupbox.h"
@@ -17,11 +21,19 @@
 #include "platform/vcl/tlabel.h"
 #include "platform/vcl/tpanel.h"
 #include "platform/vcl/tradiobutton.h"
+#include "platform/wavein/wave_inputs.h"
+#include "settings/input_choices.h"
 #include "settings/meter_settings.h"
 
 namespace sonabar {
 
 class DialogCycleBoxes;
+
+// The input the meter records now, or waits for while it is away.
+struct MeteredInput {
+  std::string name;  // empty for the system's default input
+  bool connected = true;
+};
 
 // What the dialog works with besides its own controls.
 struct SettingsDialogParts {
@@ -37,6 +49,12 @@ struct SettingsDialogParts {
   std::function<void(bool onTop)> applyMeterStacking;
   // The program's icon, which the dialog shows beside its name and version.
   std::string iconPath;
+  // The inputs the system offers, asked at each opening (none given: only the default).
+  std::function<std::optional<std::vector<WaveInput>>()> listInputs;
+  // The input metered now (none given: the one in the settings, connected).
+  std::function<MeteredInput()> meteredInput;
+  // Moves the meter to another input; run on "OK" when another one was chosen.
+  std::function<void(const std::string& input)> switchInput;
 };
 
 class TForm2 : public vcl::TForm {
@@ -94,6 +112,11 @@ class TForm2 : public vcl::TForm {
 
   vcl::TButton Button1{this};
 
+  // Below the controls above, which keep their places: the input metered.
+  vcl::TPanel Panel3{this};
+  vcl::TLabel Label16{&Panel3};
+  vcl::TComboBox ComboBox1{&Panel3};
+
   vcl::TColorDialog ColorDialog1;
 
  private:
@@ -106,6 +129,8 @@ class TForm2 : public vcl::TForm {
   void PickColour(vcl::TPanel& swatch);
 
   SettingsDialogParts parts_;
+  // What ComboBox1 was filled with at this opening.
+  InputChoices inputChoices_;
 };
 
 }  // namespace sonabar

@@ -79,6 +79,9 @@ bool LoadSettings(MeterSettings& settings, RegistryBackend& registry) {
     settings.showMS = ReadOr(reg, "showMS", ReadFlag, true);
     settings.left = ReadOr(reg, "left", ReadNumber, 200);
     settings.top = ReadOr(reg, "top", ReadNumber, 200);
+    // Read after every other value, so a store from before the choice of input reads as it
+    // always did.
+    settings.input = ReadOr(reg, "input", ReadText, std::string());
   }
   // Moved in whole: GCC 12 misreads a plain assignment of a literal here (-Wrestrict).
   if (settings.cal.empty()) settings.cal = std::string(" 0");
@@ -114,6 +117,7 @@ void SaveSettings(MeterSettings& settings, RegistryBackend& registry, bool lockS
   constexpr std::size_t kSettingValues = 12;
   reg.WriteString("password", password);
   reg.WriteBool("Locked", lockState);
+  reg.WriteString("input", settings.input);
   try {
     reg.EndUpdate();
   } catch (const ERegistryException&) {

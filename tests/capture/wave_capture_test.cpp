@@ -24,9 +24,11 @@ class RecordingHost final : public CaptureHost {
   HWND CaptureWindow() override { return window.Handle(); }
   [[noreturn]] void DeviceFailed(const char* text) override { throw ProgramEnded{text}; }
   void RequestClose() override { ++closeRequests; }
+  void InputConnectionChanged(bool connected) override { connections.push_back(connected); }
 
   DeviceWindow window;
   int closeRequests = 0;
+  std::vector<bool> connections;  // every change told, in order
 };
 
 // Takes back whatever the device still holds, as a reset would, so no buffer outlives a test.
@@ -62,7 +64,7 @@ class WaveCaptureTest : public ::testing::Test {
     auto* header = message->Header();
     ASSERT_NE(capture.ReclaimBuffer(header), nullptr);
     capture.ReleaseBuffer(header);
-    if (!capture.Closing) capture.QueueBuffer(QueuePhase::Running);
+    if (capture.Requeues()) capture.QueueBuffer(QueuePhase::Running);
     capture.EndCapture();
   }
 
@@ -247,4 +249,171 @@ TEST_F(WaveCaptureTest, PartlyFilledBufferFromResetIsWholeAndClearedPastItsEnd) 
 }
 
 }  // namespace
+
+namespace {
+
+const WaveInput kMonitor{"sonabar_null.monitor", "Monitor of Null Output", 7, false};
+const WaveInput kOther{"sonabar_other.monitor", "Monitor of Other", 9, false};
+
+std::vector<WaveInCall> CallsFrom(const ScriptedWaveIn& device, std::size_t first) {
+  std::vector<WaveInCall> calls;
+  const auto records = device.Calls();
+  for (std::size_t i = first; i < records.size(); ++i) calls.push_back(records[i].call);
+  return calls;
+}
+
+const std::vector<WaveInCall> kStartCalls = {
+    WaveInCall::Query,         WaveInCall::Open,          WaveInCall::PrepareHeader,
+    WaveInCall::AddBuffer,     WaveInCall::PrepareHeader, WaveInCall::AddBuffer,
+    WaveInCall::PrepareHeader, WaveInCall::AddBuffer,     WaveInCall::Start};
+
+}  // namespace
+
+TEST_F(WaveCaptureTest, AChosenInputIsOpenedByItsOwnDevice) {
+  device.ScriptInputs(std::vector<WaveInput>{kMonitor, kOther});
+  capture.ChooseInput(kOther.name);
+  capture.StartCapture();
+  for (const WaveInOpenRecord& open : device.Opens()) EXPECT_EQ(open.deviceId, kOther.device);
+  EXPECT_EQ(CallsFrom(device, 0), kStartCalls);
+  EXPECT_TRUE(capture.InputConnected());
+  EXPECT_TRUE(host.connections.empty());
+}
+
+TEST_F(WaveCaptureTest, AChosenInputThatIsAwayIsWaitedForAndNeverReplacedByAnother) {
+  device.ScriptInputs(std::vector<WaveInput>{kMonitor});
+  capture.ChooseInput(kOther.name);
+  capture.StartCapture();
+  EXPECT_EQ(device.CallCount(WaveInCall::Open), 0u) << "nothing else is recorded in its place";
+  EXPECT_FALSE(capture.InputConnected());
+  EXPECT_EQ(host.connections, std::vector<bool>{false});
+
+  capture.RetryInput();
+  EXPECT_EQ(device.CallCount(WaveInCall::Open), 0u);
+
+  device.ScriptInputs(std::vector<WaveInput>{kMonitor, kOther});
+  capture.RetryInput();
+  EXPECT_EQ(CallsFrom(device, 0), kStartCalls);
+  EXPECT_EQ(device.Opens().back().deviceId, kOther.device);
+  EXPECT_EQ(host.connections, (std::vector<bool>{false, true}));
+
+  // A close while it was away needs no drain.
+  WaveCapture idle(host);
+  idle.ChooseInput("gone");
+  idle.StartCapture();
+  idle.BeginDrain();
+  EXPECT_TRUE(idle.CloseReady);
+}
+
+TEST_F(WaveCaptureTest, ASwitchDrainsTheDeviceInUseThenOpensTheNewInputAsAtTheStart) {
+  device.ScriptInputs(std::vector<WaveInput>{kMonitor, kOther});
+  capture.StartCapture();
+  const std::size_t before = device.Calls().size();
+  capture.SwitchInput(kOther.name);
+  EXPECT_EQ(capture.ChosenInput(), kOther.name);
+  for (int i = 0; i < 3; ++i) HandleNextBuffer();
+
+  std::vector<WaveInCall> expected = {WaveInCall::Reset, WaveInCall::UnprepareHeader,
+                                      WaveInCall::UnprepareHeader, WaveInCall::UnprepareHeader,
+                                      WaveInCall::Close};
+  expected.insert(expected.end(), kStartCalls.begin(), kStartCalls.end());
+  EXPECT_EQ(CallsFrom(device, before), expected);
+  EXPECT_EQ(device.Opens().back().deviceId, kOther.device);
+  EXPECT_EQ(capture.BuffersQueued, 3);
+  EXPECT_EQ(host.closeRequests, 0);
+  EXPECT_TRUE(host.connections.empty()) << "a switch is no loss of the input";
+
+  // Back to the default input: its device, and the same input again changes nothing.
+  capture.SwitchInput("");
+  for (int i = 0; i < 3; ++i) HandleNextBuffer();
+  EXPECT_EQ(device.Opens().back().deviceId, 0u);
+  const std::size_t resets = device.CallCount(WaveInCall::Reset);
+  capture.SwitchInput("");
+  EXPECT_EQ(device.CallCount(WaveInCall::Reset), resets);
+}
+
+TEST_F(WaveCaptureTest, AChosenInputThatGoesAwayIsLetGoWithoutABoxAndTakenBackWhenItReturns) {
+  struct Case {
+    const char* what;
+    WaveInCall failing;
+  };
+  for (const Case& c : {Case{"its device refuses buffers", WaveInCall::AddBuffer},
+                        Case{"its device refuses to prepare", WaveInCall::PrepareHeader},
+                        Case{"its buffers come back broken", WaveInCall::UnprepareHeader}}) {
+    SCOPED_TRACE(c.what);
+    ScriptedWaveIn fresh;
+    RecordingHost freshHost;
+    WaveCapture freshCapture(freshHost);
+    fresh.ScriptInputs(std::vector<WaveInput>{kMonitor});
+    freshCapture.ChooseInput(kMonitor.name);
+    freshCapture.StartCapture();
+    fresh.ScriptInputs(std::vector<WaveInput>{});
+    fresh.ScriptResult(c.failing, static_cast<int>(fresh.CallCount(c.failing)) + 1,
+                       MMSYSERR_NODRIVER);
+    ASSERT_TRUE(fresh.ReturnNextBuffer(std::vector<std::int16_t>(2200, 100)));
+    for (int i = 0; i < 3; ++i) {
+      auto message = freshHost.window.NextData(2s);
+      ASSERT_TRUE(message.has_value());
+      EXPECT_EQ(ErrorBoxOf([&] {
+                  freshCapture.ReclaimBuffer(message->Header());
+                  freshCapture.ReleaseBuffer(message->Header());
+                  if (freshCapture.Requeues()) freshCapture.QueueBuffer(QueuePhase::Running);
+                  freshCapture.EndCapture();
+                }),
+                "");
+    }
+    EXPECT_EQ(freshCapture.WaveIn, nullptr);
+    EXPECT_FALSE(fresh.IsOpen());
+    EXPECT_EQ(freshHost.closeRequests, 0);
+    EXPECT_EQ(freshHost.connections, std::vector<bool>{false});
+
+    freshCapture.RetryInput();
+    EXPECT_FALSE(fresh.IsOpen());
+    fresh.ScriptInputs(std::vector<WaveInput>{kMonitor});
+    freshCapture.RetryInput();
+    EXPECT_TRUE(fresh.IsStarted());
+    EXPECT_EQ(freshHost.connections, (std::vector<bool>{false, true}));
+    FreeQueuedBuffers(freshCapture, freshHost.window);
+  }
+}
+
+TEST_F(WaveCaptureTest, FailuresWhileTheChosenInputIsStillThereOrNoOneCanBeAskedKeepTheirBoxes) {
+  for (const auto& inputs : {std::optional<std::vector<WaveInput>>{{kMonitor}},
+                             std::optional<std::vector<WaveInput>>{}}) {
+    ScriptedWaveIn fresh;
+    RecordingHost freshHost;
+    WaveCapture freshCapture(freshHost);
+    fresh.ScriptInputs(std::vector<WaveInput>{kMonitor});
+    freshCapture.ChooseInput(kMonitor.name);
+    freshCapture.StartCapture();
+    fresh.ScriptInputs(inputs);
+    fresh.ScriptResult(WaveInCall::AddBuffer, 4, MMSYSERR_NODRIVER);
+    ASSERT_TRUE(fresh.ReturnNextBuffer(std::vector<std::int16_t>(2200, 100)));
+    auto message = freshHost.window.NextData(2s);
+    ASSERT_TRUE(message.has_value());
+    freshCapture.ReclaimBuffer(message->Header());
+    freshCapture.ReleaseBuffer(message->Header());
+    EXPECT_EQ(ErrorBoxOf([&] { freshCapture.QueueBuffer(QueuePhase::Running); }),
+              "Add buffer error 2");
+    FreeQueuedBuffers(freshCapture, freshHost.window);
+  }
+  // With no sound system to ask, a chosen input cannot be found: the open's box.
+  device.ScriptInputs(std::nullopt);
+  capture.ChooseInput(kMonitor.name);
+  EXPECT_EQ(ErrorBoxOf([&] { capture.StartCapture(); }),
+            "WaveInOpen Error. Soundcard input channel may be in use by another program.");
+}
+
+TEST_F(WaveCaptureTest, SilenceFromAChosenInputThatHasGoneLetsTheDeviceGo) {
+  device.ScriptInputs(std::vector<WaveInput>{kMonitor});
+  capture.ChooseInput(kMonitor.name);
+  capture.StartCapture();
+  capture.CheckInputPresent();
+  EXPECT_EQ(device.CallCount(WaveInCall::Reset), 0u) << "still there: nothing happens";
+  device.ScriptInputs(std::vector<WaveInput>{});
+  capture.CheckInputPresent();
+  for (int i = 0; i < 3; ++i) HandleNextBuffer();
+  EXPECT_EQ(capture.WaveIn, nullptr);
+  EXPECT_EQ(host.connections, std::vector<bool>{false});
+}
+
 }  // namespace sonabar

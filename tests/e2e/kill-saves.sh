@@ -5,7 +5,7 @@
 #          during the drain, the save of "left", "top" and "showMS", or after;
 #   ok     the dialog's calibration is changed and its lock box flipped, and "OK" is pressed;
 #          the meter is killed 0 to 120 ms after the click set off: before, during or after the
-#          save of the fourteen values, from "cal" (the first) to "Locked" (the last).
+#          save of the fifteen values, from "cal" (the first) to "input" (the last).
 #
 # After every kill the settings file must read as a settings file and hold either every old or
 # every new value of the save (never a new "left" with an old "top", a new "cal" with an old

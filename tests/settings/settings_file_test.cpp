@@ -51,6 +51,7 @@ TEST(SettingsFileTest, TheFileReadsAsAWindowsExportAndHoldsNoClearPassword) {
                 saved.password +
                 "\"\n"
                 "\"Locked\"=dword:00000001\n"
+                "\"input\"=\"\"\n"
                 "\"left\"=dword:ffffffd8\n"
                 "\"top\"=dword:0000012c\n"
                 "\"showMS\"=dword:00000001\n");
@@ -65,6 +66,41 @@ TEST(SettingsFileTest, TheFileReadsAsAWindowsExportAndHoldsNoClearPassword) {
   expected.top = 300;
   EXPECT_EQ(loaded, expected);
   EXPECT_TRUE(PasswordMatches(loaded, "Hunter2"));
+  std::filesystem::remove_all(folder);
+}
+
+// A file from before the choice of input, and files whose "input" cannot be read, load every
+// other value as they always did, with the default input.
+TEST(SettingsFileTest, AFileWithoutAReadableInputLoadsAsBefore) {
+  const std::string before =
+      "Windows Registry Editor Version 5.00\n\n"
+      "[HKEY_CURRENT_USER\\Software\\Halvane\\Sonabar]\n"
+      "\"cal\"=\"-9\"\n\"decay\"=\"3\"\n\"ontop\"=dword:00000001\n\"Locked\"=dword:00000000\n"
+      "\"left\"=dword:00000010\n\"top\"=dword:00000020\n";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("sonabar-settings-" + std::to_string(std::random_device{}()));
+  const std::filesystem::path file = folder / "settings.reg";
+  std::filesystem::create_directories(folder);
+  const auto load = [&file](const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+    FileRegistryBackend backend(file);
+    MeterSettings settings;
+    LoadSettings(settings, backend);
+    return settings;
+  };
+  const MeterSettings asBefore = load(before);
+  EXPECT_EQ(asBefore.cal, "-9");
+  EXPECT_TRUE(asBefore.OnTop);
+  EXPECT_EQ(asBefore.left, 16);
+  EXPECT_EQ(asBefore.input, "");
+  for (const char* unreadable : {"\"input\"=dword:00000001\n", "\"input\"=hex:41,00\n"}) {
+    SCOPED_TRACE(unreadable);
+    EXPECT_EQ(load(before + unreadable), asBefore);
+  }
+  MeterSettings chosen = asBefore;
+  chosen.input = "sonabar_other.monitor";
+  EXPECT_EQ(load(before + "\"input\"=\"sonabar_other.monitor\"\n"), chosen);
   std::filesystem::remove_all(folder);
 }
 

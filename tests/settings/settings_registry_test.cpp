@@ -112,6 +112,17 @@ TEST_F(SystemRegistrySettingsTest, ValuesWrittenByOtherProgramsReadByTheRules) {
   EXPECT_EQ(loaded.decay, "%D%") << "expandable text is taken without expanding";
   EXPECT_EQ(loaded.left, 200);
   EXPECT_EQ(loaded.top, 200);
+  EXPECT_EQ(loaded.input, "") << "a key from before the choice of input meters the default";
+
+  // The input kept as text by its device name; as anything else, the default input.
+  ASSERT_TRUE(win32reg::WriteUserValue(kKey, "input", 4, Dword(1)));
+  MeterSettings numbered;
+  LoadSettings(numbered, backend);
+  EXPECT_EQ(numbered, loaded);
+  ASSERT_TRUE(
+      win32reg::WriteUserValue(kKey, "input", 1, Utf16(std::string("Monitor of Other") + '\0')));
+  LoadSettings(numbered, backend);
+  EXPECT_EQ(numbered.input, "Monitor of Other");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ const std::string kKnownDigest =
 
 const std::vector<std::string> kSaveOrder = {"cal",     "decay",  "amber",    "ontop",  "PeakHold",
                                              "dbScale", "ABLR",   "Msix",     "AColor", "BColor",
-                                             "MColor",  "SColor", "password", "Locked"};
+                                             "MColor",  "SColor", "password", "Locked", "input"};
 
 RegistryValue Bytes(DWORD type, std::vector<BYTE> data) { return RegistryValue{type, data}; }
 
@@ -44,7 +44,8 @@ MeterSettings FirstRunSettings() {
                        .Scolor = 0x00FF00,
                        .left = 200,
                        .top = 200,
-                       .password = ""};
+                       .password = "",
+                       .input = ""};
 }
 
 // The initial values, after the post-load rules: the key could not be opened. They differ
@@ -77,11 +78,11 @@ TEST(LoadSettingsTest, AKeyThatCannotBeOpenedLeavesTheInitialValues) {
   EXPECT_EQ(Loaded(backend), UnopenedKeySettings());
 }
 
-// The seventeen values, each stored as what it cannot be read as: the texts as numbers, the
+// The eighteen values, each stored as what it cannot be read as: the texts as numbers, the
 // flags, colours and positions as texts.
 std::vector<std::pair<std::string, RegistryValue>> EveryValueUnreadable() {
   std::vector<std::pair<std::string, RegistryValue>> stored;
-  for (const char* text : {"cal", "password", "decay"})
+  for (const char* text : {"cal", "password", "decay", "input"})
     stored.emplace_back(text, MakeDwordValue(1));
   for (const char* number : {"amber", "OnTop", "PeakHold", "dbScale", "Msix", "Locked", "ABLR",
                              "Acolor", "Bcolor", "Mcolor", "Scolor", "showMS", "left", "top"}) {
@@ -138,6 +139,10 @@ TEST(LoadSettingsTest, EachValueIsReadOnItsOwnWithItsFallback) {
        {{"amber", MakeDwordValue(0)}, {"Msix", MakeDwordValue(0)}, {"showMS", MakeDwordValue(0)}},
        [](auto& s) { s.amber = s.Msix = s.showMS = false; }},
       {"every value of a type it cannot be read as", EveryValueUnreadable(), [](auto&) {}},
+      {"input kept by its name",
+       {{"input", MakeStringValue("alsa_output.usb.monitor")}},
+       [](auto& s) { s.input = "alsa_output.usb.monitor"; }},
+      {"input as a number means the default", {{"input", MakeDwordValue(1)}}, [](auto&) {}},
       {"colour beyond 24 bits kept whole",
        {{"Scolor", MakeDwordValue(0xFF000000)}},
        [](auto& s) { s.Scolor = 0xFF000000; }},
@@ -152,7 +157,7 @@ TEST(LoadSettingsTest, EachValueIsReadOnItsOwnWithItsFallback) {
   }
 }
 
-TEST(SaveSettingsTest, WritesTheFourteenValuesInOrderAndTheyComeBack) {
+TEST(SaveSettingsTest, WritesTheFifteenValuesInOrderAndTheyComeBack) {
   MemoryRegistryBackend backend;
   backend.Preset(kKey, "amber", MakeDwordValue(5));
   MeterSettings settings = Loaded(backend);
@@ -165,6 +170,7 @@ TEST(SaveSettingsTest, WritesTheFourteenValuesInOrderAndTheyComeBack) {
   settings.Bcolor = 0x123456;
   settings.Mcolor = 0x40FF00;
   settings.Scolor = 0x808080;
+  settings.input = "sonabar_other.monitor";
   SaveSettings(settings, backend, false, "");
 
   EXPECT_EQ(backend.WrittenNames(), kSaveOrder);
@@ -176,6 +182,7 @@ TEST(SaveSettingsTest, WritesTheFourteenValuesInOrderAndTheyComeBack) {
   EXPECT_EQ(reg.ReadRawValue("Bcolor"), MakeDwordValue(0x123456));
   EXPECT_EQ(reg.ReadRawValue("password"), MakeStringValue(""));
   EXPECT_EQ(reg.ReadRawValue("Locked"), MakeDwordValue(0));
+  EXPECT_EQ(reg.ReadRawValue("input"), MakeStringValue("sonabar_other.monitor"));
   EXPECT_FALSE(reg.ValueExists("left"));
 
   MeterSettings expected = settings;

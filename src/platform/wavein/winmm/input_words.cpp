@@ -1,9 +1,11 @@
 #include "platform/wavein/input_words.h"
 
-std::string MeteredInputWords() { return "the first recording device\nin Windows' sound settings"; }
+std::string MeteredInputWords() {
+  return "the default recording device\nin Windows' sound settings";
+}
 
 SystemNote OtherInputNote() {
   return {"",
-          "To meter another input, make it the first recording device in Windows' sound "
-          "settings."};
+          "The inputs are the recording devices of Windows' sound settings; to meter what the\n"
+          "computer plays, choose \"Stereo Mix\" where the sound driver offers it."};
 }
