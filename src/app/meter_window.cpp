@@ -133,6 +133,7 @@ void TForm1::StallTimerTimer(vcl::TObject*) {
 void TForm1::InputRetryTimerTimer(vcl::TObject*) { Capture.RetryInput(); }
 
 void TForm1::InputConnectionChanged(bool connected) {
+  if (trace_) trace_->InputConnection(connected);
   InputRetryTimer.SetEnabled(!connected);
   StallTimer.SetEnabled(false);
   if (connected) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/readings_trace.h"
 #include "capture/capture_cycle_buffers.h"
 #include "capture/capture_host.h"
 #include "capture/wave_capture.h"
@@ -91,7 +92,7 @@ class TForm1 : public vcl::TForm, private CaptureHost {
   bool settingsOpened_ = false;
   CaptureCycleBuffers cycleBuffers_{Capture};
   // Prints the readouts for the end-to-end runs, when the environment asks for it.
-  std::unique_ptr<CycleDisplay> trace_;
+  std::unique_ptr<ReadingsTrace> trace_;
   CycleDisplay* cycleDisplay_ = nullptr;
 };
 

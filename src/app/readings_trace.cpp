@@ -30,4 +30,8 @@ void ReadingsTrace::ShowReadings(double left, double right) {
                std::chrono::duration<double, std::milli>(now).count());
 }
 
+void ReadingsTrace::InputConnection(bool connected) {
+  std::fprintf(stderr, "input %s\n", connected ? "connected" : "not connected");
+}
+
 }  // namespace sonabar

@@ -105,14 +105,25 @@ class SettingsDialogTest : public VclTest {
   }
   ~SettingsDialogTest() override { dialog_.reset(); }
 
-  // The program's start: settings from the store, then the dialog, hidden.
+  // The program's start: settings from the store, then the dialog, hidden. The system offers
+  // `inputs_`; the meter records `metered_` (by default the settings' input, connected).
   void Start() {
     dialog_.reset();
     settings_ = MeterSettings{};
     LoadSettings(settings_, registry_);
     dialog_ = std::make_unique<TForm2>(SettingsDialogParts{
-        settings_, registry_, [this] { relabelled_.push_back(settings_.dbScale); }, &boxes_,
-        meter_.Stacking(), kApplicationIconPath});
+        .settings = settings_,
+        .registry = registry_,
+        .setScaleLabels = [this] { relabelled_.push_back(settings_.dbScale); },
+        .liveBoxes = &boxes_,
+        .applyMeterStacking = meter_.Stacking(),
+        .iconPath = kApplicationIconPath,
+        .listInputs = [this] { return inputs_; },
+        .meteredInput =
+            [this] {
+              return metered_.value_or(MeteredInput{settings_.input, true});
+            },
+        .switchInput = [this](const std::string& input) { switched_.push_back(input); }});
   }
 
   // A right click on the meter opens the dialog; `whileOpen` acts in it and must end it.
@@ -185,6 +196,9 @@ class SettingsDialogTest : public VclTest {
   StandInMeter meter_;
   std::unique_ptr<TForm2> dialog_;
   std::vector<bool> relabelled_;  // dbScale at each relabelling
+  std::optional<std::vector<WaveInput>> inputs_;
+  std::optional<MeteredInput> metered_;
+  std::vector<std::string> switched_;  // every input the meter was moved to
   sonabar::MeterState state_;
   FullScaleBuffers buffers_;
   SilentDisplay display_;
@@ -219,7 +233,7 @@ TEST_F(SettingsDialogTest, FirstOpeningShowsTheStoredSettingsAndTheIcon) {
     EXPECT_TRUE(dialog_->Panel2.Enabled());
     EXPECT_EQ(dialog_->Caption(), "Sonabar");
     EXPECT_EQ(dialog_->ClientWidth(), 336);
-    EXPECT_EQ(dialog_->ClientHeight(), 502);
+    EXPECT_EQ(dialog_->ClientHeight(), 552) << "the designed 502, and the input below";
     RunBuffer();  // the meter goes on while the dialog is open
     EXPECT_EQ(dialog_->Label14.Caption(), "18 dB");
     shown = vcl_test::PictureOf(*dialog_);
@@ -272,7 +286,7 @@ TEST_F(SettingsDialogTest, TabMovesThroughTheControlsInTheirOrder) {
   for (const vcl::TControl* control : std::initializer_list<const vcl::TControl*>{
            &dialog_->LockSet, &dialog_->passwordbox, &dialog_->Edit1, &dialog_->CheckBox1,
            &dialog_->CheckBox2, &dialog_->CheckBox3, &dialog_->Edit2, &dialog_->RadioButton1,
-           &dialog_->Button1, &dialog_->LockSet}) {
+           &dialog_->Button1, &dialog_->ComboBox1}) {
     expected.push_back(vcl_test::ControlId(*control));
   }
   EXPECT_EQ(order, expected);
@@ -299,6 +313,7 @@ TEST_F(SettingsDialogTest, EveryControlTheKeyboardReachesHasItsName) {
         {dialog_->Abar, "Left bar colour"},
         {dialog_->Bbar, "Right bar colour"},
         {dialog_->Button1, "OK"},
+        {dialog_->ComboBox1, "Input"},
     };
     for (const auto& [control, name] : named) {
       EXPECT_EQ(vcl_test::Spoken(control, vcl_test::Said::Name), name);
@@ -634,6 +649,105 @@ TEST_F(SettingsDialogTest, AFailedSaveShowsTheErrorAndStopsTheRestOfOk) {
     EXPECT_TRUE(settings_.OnTop);
     EXPECT_TRUE(settings_.Locked);
   }
+}
+
+const WaveInput kNullMonitor{"sonabar_null.monitor", "Monitor of Null Output", 1, true};
+const WaveInput kOtherMonitor{"sonabar_other.monitor", "Monitor of Other", 2, false};
+
+TEST_F(SettingsDialogTest, TheInputListOffersTheDefaultThenEveryInputAndMarksOneThatIsAway) {
+  struct Case {
+    const char* what;
+    std::optional<std::vector<WaveInput>> inputs;
+    std::optional<MeteredInput> metered;
+    std::vector<std::string> items;
+    int chosen;
+  };
+  const std::vector<Case> cases = {
+      {"a first start",
+       std::vector<WaveInput>{kNullMonitor, kOtherMonitor},
+       std::nullopt,
+       {"Default input", "Monitor of Null Output", "Monitor of Other"},
+       0},
+      {"a monitor metered",
+       std::vector<WaveInput>{kNullMonitor, kOtherMonitor},
+       MeteredInput{kOtherMonitor.name, true},
+       {"Default input", "Monitor of Null Output", "Monitor of Other"},
+       2},
+      {"an input unplugged",
+       std::vector<WaveInput>{kNullMonitor},
+       MeteredInput{"usb_mic", false},
+       {"Default input", "Monitor of Null Output", "usb_mic (not connected)"},
+       2},
+      {"listed again, not yet recorded",
+       std::vector<WaveInput>{kNullMonitor},
+       MeteredInput{kNullMonitor.name, false},
+       {"Default input", "Monitor of Null Output (not connected)"},
+       1},
+      {"no sound system to ask", std::nullopt, std::nullopt, {"Default input"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    inputs_ = c.inputs;
+    metered_ = c.metered;
+    Start();
+    Open([&] {
+      EXPECT_EQ(vcl_test::ShownItems(dialog_->ComboBox1), c.items);
+      EXPECT_EQ(dialog_->ComboBox1.ItemIndex(), c.chosen);
+      EXPECT_EQ(vcl_test::ShownChoice(dialog_->ComboBox1), c.items[c.chosen]);
+      CloseBox();
+    });
+    EXPECT_TRUE(switched_.empty()) << "the close box keeps the input";
+  }
+}
+
+TEST_F(SettingsDialogTest, OkWithAnotherInputMovesTheMeterAndStoresItsName) {
+  inputs_ = std::vector<WaveInput>{kNullMonitor, kOtherMonitor};
+  Start();
+  Open([&] {
+    vcl_test::GiveFocus(dialog_->ComboBox1);
+    vcl_test::PressOnFocused(vcl_test::Key::Down);
+    vcl_test::PressOnFocused(vcl_test::Key::Down);
+    EXPECT_EQ(dialog_->ComboBox1.Text(), "Monitor of Other");
+    EXPECT_TRUE(switched_.empty()) << "nothing moves before OK";
+    PressOk();
+  });
+  EXPECT_EQ(switched_, std::vector<std::string>{kOtherMonitor.name});
+  EXPECT_EQ(Stored(registry_, "input"), MakeStringValue(kOtherMonitor.name));
+
+  // Back to the default input, by mouse.
+  metered_ = MeteredInput{kOtherMonitor.name, true};
+  Open([&] {
+    vcl_test::ChooseByMouse(dialog_->ComboBox1, 0);
+    PressOk();
+  });
+  EXPECT_EQ(switched_, (std::vector<std::string>{kOtherMonitor.name, ""}));
+  EXPECT_EQ(Stored(registry_, "input"), MakeStringValue(""));
+}
+
+// An input given on the command line is metered for the run only: "OK" with the list left
+// alone keeps the settings' input and moves nothing.
+TEST_F(SettingsDialogTest, OkWithTheInputLeftAloneKeepsTheStoredOne) {
+  registry_.Preset(kKey, "input", MakeStringValue(kNullMonitor.name));
+  inputs_ = std::vector<WaveInput>{kNullMonitor, kOtherMonitor};
+  metered_ = MeteredInput{kOtherMonitor.name, true};
+  Start();
+  Open([&] { PressOk(); });
+  EXPECT_TRUE(switched_.empty());
+  EXPECT_EQ(Stored(registry_, "input"), MakeStringValue(kNullMonitor.name));
+}
+
+TEST_F(SettingsDialogTest, TheLockKeepsTheInputTooUntilUnlocked) {
+  registry_.Preset(kKey, "Locked", MakeDwordValue(1));
+  inputs_ = std::vector<WaveInput>{kNullMonitor, kOtherMonitor};
+  Start();
+  Open([&] {
+    EXPECT_FALSE(dialog_->Panel3.Enabled());
+    vcl_test::ChooseByMouse(dialog_->ComboBox1, 2);
+    EXPECT_EQ(dialog_->ComboBox1.ItemIndex(), 0) << "a locked list refuses the mouse";
+    EXPECT_TRUE(TryUnlock(""));
+    EXPECT_TRUE(dialog_->Panel3.Enabled());
+    CloseBox();
+  });
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #   session_begin [--no-sound]    make the folder, start the X server and (unless told not
 #                                 to) the sound server; without one, the meter is pointed at
 #                                 a socket that does not exist
-#   meter_start PROGRAM           start the meter; METER_PID, its stderr in $METER_LOG
+#   meter_start PROGRAM [ARGS]    start the meter; METER_PID, its stderr in $METER_LOG
 #   readings_count                readings lines written so far
 #   readings_wait COUNT [SECS]    wait until there are COUNT readings lines
 #   meter_wait_exit [SECS]        wait for the meter to end; its exit code in METER_STATUS
@@ -189,12 +189,13 @@ meter_environment() {
 
 meter_start() {
   local program=$1
+  shift
   [ -x "$program" ] || fail "no program at $program"
   meter_environment
   # Made here, not only by the background start, which a loaded machine may run late: a
   # missing log would read as no count at all rather than as no readings yet.
   : >"$METER_LOG"
-  "${METER_ENV[@]}" "$program" </dev/null >"$SESSION_DIR/meter.out" 2>"$METER_LOG" &
+  "${METER_ENV[@]}" "$program" "$@" </dev/null >"$SESSION_DIR/meter.out" 2>"$METER_LOG" &
   METER_PID=$!
 }
 
@@ -248,7 +249,7 @@ meter_ends_within() {
 # Warnings, sanitizer reports and crashes all land on standard error, beside the trace.
 meter_stderr_clean() {
   local other
-  other=$(grep -v '^readings ' "$METER_LOG" || true)
+  other=$(grep -v -e '^readings ' -e '^input \(not \)\?connected$' "$METER_LOG" || true)
   [ -z "$other" ] || fail "the meter wrote more than readings to standard error:
 $(head -n 20 <<<"$other")"
 }

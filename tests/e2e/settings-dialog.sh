@@ -8,6 +8,9 @@
 #   dialog_type DIALOG CONTROL TEXT
 #                                click a box, select all its text and type TEXT over it
 #   dialog_ok DIALOG             click "OK" and wait until the dialog has closed
+#   dialog_choose DIALOG CONTROL STEPS
+#                                open a drop-down with a click, move STEPS items down its
+#                                list with the keyboard and take that item with Return
 #   dialog_region_print DIALOG CONTROL
 #                                a checksum of the pixels where CONTROL is drawn (empty
 #                                without xwd and netpbm)
@@ -27,6 +30,7 @@ declare -rA DIALOG_CONTROLS=(
   [passwordbox]="232 480 112 468 145 25" # with its label "Password to unlock"
   [Label14]="0 0 282 152 40 16"          # the headroom value
   [Button1]="297 484 265 472 64 25"      # "OK"
+  [ComboBox1]="191 524 67 512 249 24"    # the input's drop-down, Panel3 at 7,504
 )
 
 dialog_control() {
@@ -74,6 +78,14 @@ dialog_type() {
   dialog_click "$dialog" "$control"
   xdotool_here key --clearmodifiers ctrl+a
   xdotool_here type --delay 40 -- "$text"
+  sleep 0.2
+}
+
+dialog_choose() {
+  local dialog=$1 control=$2 steps=$3
+  dialog_click "$dialog" "$control"
+  for _ in $(seq "$steps"); do xdotool_here key --clearmodifiers Down; done
+  xdotool_here key --clearmodifiers Return
   sleep 0.2
 }
 
