@@ -3,6 +3,8 @@
 // the order the meter depends on, so a test can record that order.
 #pragma once
 
+#include "metering/meter_mode.h"
+
 #include <cstdint>
 #include <string>
 
@@ -65,6 +67,7 @@ class CycleDisplay {
 struct CycleSettings {
   bool PeakHold = false;
   char decimalSeparator = '.';
+  MeterMode mode = MeterMode::kSamplePeak;
 };
 
 }  // namespace sonabar

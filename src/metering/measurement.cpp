@@ -14,14 +14,19 @@ double CalFactorFor(double calDb) {
   return factor >= 1.0 ? factor : 1.0;
 }
 
-double LevelFor(std::int32_t peak, double calDb) {
-  if (peak <= 0) return -std::numeric_limits<double>::infinity();
-  return 20.0 * std::log10(static_cast<double>(peak) / kFullScale) - calDb;
+double LevelFor(double peak, double calDb) {
+  if (!(peak > 0.0)) return -std::numeric_limits<double>::infinity();
+  return 20.0 * std::log10(peak / kFullScale) - calDb;
 }
 
 LampChange DecideOverload(std::int32_t peakL, std::int32_t peakR, bool peakHold,
                           std::int32_t& overHold) {
-  if (peakL > kOverloadThreshold || peakR > kOverloadThreshold) {
+  return DecideOverload(peakL > kOverloadThreshold || peakR > kOverloadThreshold, peakHold,
+                        overHold);
+}
+
+LampChange DecideOverload(bool overload, bool peakHold, std::int32_t& overHold) {
+  if (overload) {
     overHold = kOverloadHoldCycles;
     return LampChange::kOn;
   }

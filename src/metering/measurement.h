@@ -12,7 +12,8 @@ namespace sonabar {
 double CalFactorFor(double calDb);
 
 // 20 log10(peak / 32768) - calDb. A silent channel (peak 0) has no finite level: minus infinity.
-double LevelFor(std::int32_t peak, double calDb);
+// A true peak or a needle's reading may lie between whole samples, and above full scale.
+double LevelFor(double peak, double calDb);
 
 enum class LampChange { kNone, kOn, kOff };
 
@@ -21,6 +22,8 @@ enum class LampChange { kNone, kOn, kOff };
 // changes nothing.
 LampChange DecideOverload(std::int32_t peakL, std::int32_t peakR, bool peakHold,
                           std::int32_t& overHold);
+// The same once it is decided whether this buffer is an overload.
+LampChange DecideOverload(bool overload, bool peakHold, std::int32_t& overHold);
 
 // A bar rises to its target at once and falls by decayRate above it, then is clamped to 1..255.
 // Any decay, however negative, is safe.

@@ -15,6 +15,9 @@ inline constexpr double kFullScale = 32768.0;
 // A peak must exceed this (0.890625 of full scale, 1.01 dB below it) to light the lamp.
 inline constexpr std::int32_t kOverloadThreshold = 29184;
 inline constexpr std::int32_t kOverloadHoldCycles = 10;
+// Measuring true peaks, the lamp lights when a peak reaches -1 dBTP, the most programme may
+// reach for broadcast: 10^(-1/20) of full scale.
+inline constexpr double kTruePeakOverload = 29204.51;
 inline constexpr std::int32_t kPeakHoldCycles = 75;
 
 inline constexpr std::int32_t kMinBar = 1;

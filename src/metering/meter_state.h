@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
+#include "metering/meter_mode.h"
+#include "metering/ppm_ballistics.h"
 #include "metering/scale_table.h"
+#include "metering/true_peak.h"
 
 namespace sonabar {
 
@@ -23,6 +26,13 @@ struct MeterState {
   double LevelR = 0.0;
   std::int32_t Baseline = 0;  // y of height 0: the window's outer height minus 96
   ScaleTable Table;
+
+  // The other ways of measuring, each carrying the signal from one buffer to the next; all
+  // start afresh when the way changes.
+  MeterMode MeasuredMode = MeterMode::kSamplePeak;
+  TruePeakScanner TruePeak;
+  PpmBallistics PpmTypeI{PpmType::kTypeI};
+  PpmBallistics PpmTypeII{PpmType::kTypeII};
 };
 
 }  // namespace sonabar

@@ -1,5 +1,7 @@
 #include "metering/metering_cycle.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <span>
 
@@ -25,6 +27,39 @@ std::int32_t ReadDecay(CycleBoxes& boxes) {
   return decay.value_or(kDecayFallback);
 }
 
+// The levels the bars and readouts show, by the meter's way of measuring: the sample peaks
+// themselves, or what the way carried over from earlier buffers makes of this one.
+ChannelLevels MeasureInMode(MeterState& state, MeterMode mode, const Peaks& peaks,
+                            std::span<const std::uint8_t, kBufferBytes> buffer) {
+  if (mode != state.MeasuredMode) {
+    state.TruePeak.Reset();
+    state.PpmTypeI.Reset();
+    state.PpmTypeII.Reset();
+    state.MeasuredMode = mode;
+  }
+  switch (mode) {
+    case MeterMode::kTruePeak:
+      return state.TruePeak.Scan(buffer);
+    case MeterMode::kPpmTypeI:
+      return state.PpmTypeI.Scan(buffer);
+    case MeterMode::kPpmTypeII:
+      return state.PpmTypeII.Scan(buffer);
+    case MeterMode::kSamplePeak:
+      break;
+  }
+  return {static_cast<double>(peaks.left), static_cast<double>(peaks.right)};
+}
+
+// True peaks light the lamp at -1 dBTP; every other way keeps the lamp on the sample peaks.
+LampChange DecideLamp(MeterMode mode, const Peaks& peaks, const ChannelLevels& levels,
+                      bool peakHold, std::int32_t& overHold) {
+  if (mode == MeterMode::kTruePeak) {
+    return DecideOverload(levels.left >= kTruePeakOverload || levels.right >= kTruePeakOverload,
+                          peakHold, overHold);
+  }
+  return DecideOverload(peaks.left, peaks.right, peakHold, overHold);
+}
+
 void HoldPeak(std::int32_t bar, std::int32_t& held, std::int32_t& hold, Channel channel,
               const MeterState& state, const CycleSettings& settings, CycleDisplay& display) {
   const PeakHoldStep step = AdvancePeakHold(bar, settings.PeakHold, held, hold);
@@ -41,12 +76,16 @@ void RunMeteringCycle(std::intptr_t header, MeterState& state, const CycleSettin
   std::exception_ptr failure;
   double calDb = kCalibrationFallbackDb;
   Peaks peaks;
+  ChannelLevels measured;
   try {
     calDb = ReadCalibration(boxes, settings.decimalSeparator);
     // A conforming ReclaimBuffer never returns null; if it did, the buffer reads as silence.
-    if (data != nullptr) {
-      peaks = ScanPeaks(std::span<const std::uint8_t, kBufferBytes>(data, kBufferBytes));
-    }
+    static constexpr std::array<std::uint8_t, kBufferBytes> kSilence{};
+    const std::span<const std::uint8_t, kBufferBytes> buffer =
+        data != nullptr ? std::span<const std::uint8_t, kBufferBytes>(data, kBufferBytes)
+                        : std::span<const std::uint8_t, kBufferBytes>(kSilence);
+    peaks = ScanPeaks(buffer);
+    measured = MeasureInMode(state, settings.mode, peaks, buffer);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -56,11 +95,11 @@ void RunMeteringCycle(std::intptr_t header, MeterState& state, const CycleSettin
   if (!failure) {
     try {
       const double calFactor = CalFactorFor(calDb);
-      state.LevelL = LevelFor(peaks.left, calDb);
-      state.LevelR = LevelFor(peaks.right, calDb);
+      state.LevelL = LevelFor(measured.left, calDb);
+      state.LevelR = LevelFor(measured.right, calDb);
       if (!display.HoldDown()) display.ShowReadings(state.LevelL, state.LevelR);
 
-      switch (DecideOverload(peaks.left, peaks.right, settings.PeakHold, state.OverHold)) {
+      switch (DecideLamp(settings.mode, peaks, measured, settings.PeakHold, state.OverHold)) {
         case LampChange::kOn:
           display.LampOn();
           break;
@@ -71,11 +110,17 @@ void RunMeteringCycle(std::intptr_t header, MeterState& state, const CycleSettin
           break;
       }
 
-      const std::int32_t targetL = state.Table.Lookup(peaks.left, calFactor);
-      const std::int32_t targetR = state.Table.Lookup(peaks.right, calFactor);
-      state.DecayRate = ReadDecay(boxes);
-      state.BarL = MoveBar(state.BarL, targetL, state.DecayRate);
-      state.BarR = MoveBar(state.BarR, targetR, state.DecayRate);
+      const std::int32_t targetL = state.Table.Lookup(measured.left, calFactor);
+      const std::int32_t targetR = state.Table.Lookup(measured.right, calFactor);
+      if (FollowsANeedle(settings.mode)) {
+        // The needle falls at its own rate: the bars stand where it stands.
+        state.BarL = std::clamp(targetL, kMinBar, kMaxBar);
+        state.BarR = std::clamp(targetR, kMinBar, kMaxBar);
+      } else {
+        state.DecayRate = ReadDecay(boxes);
+        state.BarL = MoveBar(state.BarL, targetL, state.DecayRate);
+        state.BarR = MoveBar(state.BarR, targetR, state.DecayRate);
+      }
 
       display.DrawBars(state.BarL, state.BarR);
       HoldPeak(state.BarL, state.HeldL, state.HoldL, Channel::kLeft, state, settings, display);

@@ -12,13 +12,15 @@ namespace sonabar {
 //   1 buffers.ReclaimBuffer(header)
 //   2 boxes.CalibrationText(), MarkCalibrationBox(ok), SetHeadroomCaption("<-CalDb> dB") if ok
 //   3 CalFactor from CalDb (0 dB when the text did not convert)
-//   4 scan the buffer for PeakL and PeakR
+//   4 scan the buffer for PeakL and PeakR; in another way of measuring (settings.mode), its
+//     levels too
 //   5 buffers.ReleaseBuffer(header)
 //   6 LevelL, LevelR
 //   7 display.ShowReadings(LevelL, LevelR) unless display.HoldDown()
 //   8 display.LampOn() or LampOff() as the overload decision asks
 //   9 bar targets from the scale table
-//  10 boxes.DecayText(), MarkDecayBox(ok); DecayRate falls back to 2
+//  10 boxes.DecayText(), MarkDecayBox(ok); DecayRate falls back to 2 (not while the bars
+//     follow a programme meter's needle, which stand where it stands)
 //  11 move both bars
 //  12 display.DrawBars(BarL, BarR)
 //  13 left peak hold: ShowReadings on a new held peak, then DrawMarker(kLeft, its height)

@@ -40,15 +40,15 @@ void ScaleTable::Build() {
   for (const Segment& s : kSegments) FillScaleSegment(s.i0, s.i1, s.h0, s.h1);
 }
 
-int ScaleTable::IndexFor(std::int32_t peak, double calFactor) {
-  const double index = std::nearbyint(static_cast<double>(peak) / calFactor);
+int ScaleTable::IndexFor(double peak, double calFactor) {
+  const double index = std::nearbyint(peak / calFactor);
   // Written so that NaN fails the first test: it never reaches the integer conversion.
   if (!(index >= 0.0)) return 0;
   if (index > kLastIndex) return kLastIndex;
   return static_cast<int>(index);
 }
 
-std::int32_t ScaleTable::Lookup(std::int32_t peak, double calFactor) const {
+std::int32_t ScaleTable::Lookup(double peak, double calFactor) const {
   return entries_[static_cast<std::size_t>(IndexFor(peak, calFactor))];
 }
 

@@ -24,8 +24,9 @@ class ScaleTable {
   // Bar height for a channel peak divided by the calibration factor: index rounded half to even,
   // capped at the last entry. An overflowing (infinite) factor gives index 0, and so does a NaN
   // quotient, so no factor can index outside the table.
-  std::int32_t Lookup(std::int32_t peak, double calFactor) const;
-  static int IndexFor(std::int32_t peak, double calFactor);
+  // `peak` in sample units, whole or (a true peak, a needle) between them.
+  std::int32_t Lookup(double peak, double calFactor) const;
+  static int IndexFor(double peak, double calFactor);
 
   std::int32_t operator[](std::size_t index) const { return entries_[index]; }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -284,6 +285,68 @@ TEST_F(MeteringCycleTest, AThrowingBoxOrDisplayStillReleasesAndRequeues) {
              call == "Closing" || call == "QueueBuffer" || call == "EndCapture";
     });
     EXPECT_TRUE(log.back().starts_with(thrower)) << log.back();
+  }
+}
+
+// A quarter of the rate at 45 degrees: every sample at 0.707 of the wave's top, which lies
+// between them, `topDb` below full scale.
+PcmBuffer QuarterRateAt45Degrees(double topDb) {
+  PcmBuffer buffer;
+  const double top = kFullScale * std::pow(10.0, topDb / 20.0);
+  for (int i = 0; i < kFramesPerBuffer; ++i) {
+    const auto sample = static_cast<std::int16_t>(
+        std::lround(top * std::sin(std::numbers::pi / 2.0 * i + std::numbers::pi / 4.0)));
+    buffer.SetFrame(i, sample, sample);
+  }
+  return buffer;
+}
+
+// True peaks: the readouts and bars show the top between the samples, 3 dB above them, and
+// the lamp lights at -1 dBTP, where the samples alone (at -4 dBFS) would leave it off.
+TEST_F(MeteringCycleTest, TruePeaksShowTheTopBetweenTheSamplesAndLightTheLampAtMinusOneDbtp) {
+  world.buffer = QuarterRateAt45Degrees(-1.0);
+  Run();  // the scanner starts from silence
+  const std::vector<std::string> samplePeaks = Run();
+  const std::int32_t sampleBar = state.BarL;
+  ASSERT_EQ(Count(samplePeaks, "ShowReadings(-4.01, -4.01)"), 1);
+  EXPECT_EQ(Count(samplePeaks, "LampOn"), 0);
+
+  settings.mode = MeterMode::kTruePeak;
+  Run();
+  const std::vector<std::string> truePeaks = Run();
+  EXPECT_NEAR(state.LevelL, -1.0, 0.05);
+  EXPECT_NEAR(state.LevelR, -1.0, 0.05);
+  EXPECT_EQ(Count(truePeaks, "LampOn"), 1);
+  EXPECT_GT(state.BarL, sampleBar);
+
+  world.buffer = QuarterRateAt45Degrees(-1.2);
+  Run();
+  EXPECT_EQ(Count(Run(), "LampOn"), 0) << "0.2 dB below -1 dBTP";
+}
+
+// A programme meter's needle: the bars stand where it stands, with no decay read or applied;
+// the lamp stays on the sample peaks.
+TEST_F(MeteringCycleTest, WithANeedleTheBarsFollowItAndTheDecayBoxIsLeftAlone) {
+  for (const MeterMode mode : {MeterMode::kPpmTypeI, MeterMode::kPpmTypeII}) {
+    MeterState fresh;
+    fresh.Baseline = 300;
+    fresh.Table.Build();
+    settings.mode = mode;
+    world.decayText = "40";  // would take a bar down 160 pixels in four buffers
+    world.buffer = PcmBuffer(30000, 30000);
+    for (int i = 0; i < 20; ++i) RunMeteringCycle(7, fresh, settings, world, world, world);
+    const std::vector<std::string> loud = world.Take();
+    EXPECT_EQ(Count(loud, "DecayText"), 0);
+    EXPECT_EQ(Count(loud, "DecayBox"), 0);
+    EXPECT_EQ(Count(loud, "LampOn"), 20) << "30000 is above the sample threshold";
+    const std::int32_t risen = fresh.BarL;
+
+    // Silence: the needle falls slowly, and the bar with it, not by a decay rate.
+    world.buffer = PcmBuffer();
+    for (int i = 0; i < 4; ++i) RunMeteringCycle(7, fresh, settings, world, world, world);
+    world.Take();
+    EXPECT_LT(fresh.BarL, risen);
+    EXPECT_GT(fresh.BarL, risen - 20);
   }
 }
 
