@@ -114,7 +114,8 @@ void TForm1::MMWimData(vcl::TMessage& Message) {
     StallTimer.SetEnabled(true);
   }
   Face.ShowInputResumed();
-  const CycleSettings cycleSettings{Settings.PeakHold, vcl::DecimalSeparator()};
+  const CycleSettings cycleSettings{Settings.PeakHold, vcl::DecimalSeparator(),
+                                    MeterModeFrom(Settings.mode)};
   try {
     RunMeteringCycle(Message.LParam, State, cycleSettings, cycleBuffers_, parts_.boxes,
                      *cycleDisplay_);

@@ -32,6 +32,9 @@ struct MeterSettings {
   // The input metered, by the name the system keeps for it; empty for the system's default
   // input.
   std::string input;
+  // How the bars and readouts measure: 0 sample peaks, 1 true peaks, 2 and 3 the needles of
+  // Type I and Type II programme meters (metering/meter_mode.h).
+  std::int32_t mode = 0;
 
   friend bool operator==(const MeterSettings&, const MeterSettings&) = default;
 };

@@ -1,8 +1,11 @@
 #include "settings/settings_dialog.h"
 
 #include <exception>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "metering/meter_mode.h"
 #include "metering/number_text.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/decimal_separator.h"
@@ -19,6 +22,10 @@ using vcl::TFont;
 
 constexpr const char* kVersionLine = "Sonabar Version 1.0";
 constexpr char kPasswordMask = '*';
+
+// The ways of measuring, in the order of their numbers in the settings.
+constexpr const char* kMeterModes[] = {"Sample peak", "True peak", "PPM Type I (DIN/Nordic)",
+                                       "PPM Type II (BBC/EBU)"};
 
 // Slow work (the password's digest) on a thread of its own while the meter keeps measuring.
 void RunAside(const std::function<void()>& work) { vcl::Application->RunInBackground(work); }
@@ -73,7 +80,7 @@ void TForm2::LayOut() {
   SetCaption("Sonabar");
   SetBorderStyle(vcl::bsDialog);
   SetClientWidth(336);
-  SetClientHeight(552);
+  SetClientHeight(584);
   SetColor(vcl::clBtnFace);
   SetPosition(vcl::poScreenCenter);
 
@@ -151,13 +158,19 @@ void TForm2::LayOut() {
   Button1.SetBounds(265, 472, 64, 25);
   Button1.SetCaption("OK");
 
-  Panel3.SetBounds(7, 504, 321, 41);
+  Panel3.SetBounds(7, 504, 321, 73);
   Panel3.SetBevelOuter(vcl::bvRaised);
   Panel3.SetBevelInner(vcl::bvLowered);
   PlaceLabel(Label16, 12, 12, 40, 16, "Input");
   UseTenPoint(Label16);
   ComboBox1.SetBounds(60, 8, 249, 24);
   UseTenPoint(ComboBox1);
+  PlaceLabel(Label17, 12, 44, 40, 16, "Meter");
+  UseTenPoint(Label17);
+  ComboBox2.SetBounds(60, 40, 249, 24);
+  UseTenPoint(ComboBox2);
+  ComboBox2.SetItems(std::vector<std::string>(std::begin(kMeterModes), std::end(kMeterModes)));
+  ComboBox2.OnChange = [this](vcl::TObject*) { ShowDecayFor(ComboBox2.ItemIndex()); };
 
   // The boxes' captions are labels beside them; a screen reader says these names instead.
   vcl::SetAccessibleName(Edit1, "Calibration: 0 dB reference, in dB");
@@ -166,6 +179,7 @@ void TForm2::LayOut() {
   vcl::SetAccessibleName(Abar, "Left bar colour");
   vcl::SetAccessibleName(Bbar, "Right bar colour");
   vcl::SetAccessibleName(ComboBox1, "Input");
+  vcl::SetAccessibleName(ComboBox2, "Meter");
 }
 
 void TForm2::OpenSettings() {
@@ -175,6 +189,7 @@ void TForm2::OpenSettings() {
   } else {
     // Back to the stored calibration and decay at the next buffer.
     WriteStoredTexts();
+    ShowDecayFor(parts_.settings.mode);
   }
   ApplyStayOnTop();
 }
@@ -207,6 +222,8 @@ void TForm2::FillFromSettings() {
                                    metered.name, metered.connected);
   ComboBox1.SetItems(inputChoices_.items);
   ComboBox1.SetItemIndex(inputChoices_.metered);
+  ComboBox2.SetItemIndex(static_cast<int>(MeterModeFrom(settings.mode)));
+  ShowDecayFor(settings.mode);
   // Unlocked needs nothing: the lock controls already show it whenever Locked is false.
   if (settings.Locked) {
     LockSet.SetChecked(true);
@@ -238,6 +255,7 @@ bool TForm2::ConfirmSettings() {
     settings.input = inputChoices_.names[static_cast<std::size_t>(chosen)];
     if (parts_.switchInput) parts_.switchInput(settings.input);
   }
+  settings.mode = static_cast<std::int32_t>(MeterModeFrom(ComboBox2.ItemIndex()));
   if (parts_.setScaleLabels) parts_.setScaleLabels();
   try {
     // The digest and the file's sync take long enough to be heard: the meter goes on
@@ -252,6 +270,13 @@ bool TForm2::ConfirmSettings() {
   }
   passwordbox.SetText("");
   return true;
+}
+
+void TForm2::ShowDecayFor(int mode) {
+  const bool needle = FollowsANeedle(MeterModeFrom(mode));
+  Edit2.SetEnabled(!needle);
+  Label10.SetEnabled(!needle);
+  Label11.SetEnabled(!needle);
 }
 
 void TForm2::ApplyStayOnTop() {

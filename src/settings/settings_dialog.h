@@ -1,7 +1,7 @@
 // The settings dialog: calibration, decay, yellow zone, always on top, peak hold, scale
-// labelling, the two bar colours, the settings lock and the input metered. One dialog serves the
-// whole run; it is filled from MeterSettings at each opening, and only "OK" copies it back and
-// saves.
+// labelling, the two bar colours, the settings lock, the input metered and the way of measuring.
+// One dialog serves the whole run; it is filled from MeterSettings at each opening, and only "OK"
+// copies it back and saves.
 #pragma once
 
 #include <functional>
@@ -112,10 +112,13 @@ class TForm2 : public vcl::TForm {
 
   vcl::TButton Button1{this};
 
-  // Below the controls above, which keep their places: the input metered.
+  // Below the controls above, which keep their places: the input metered and the way of
+  // measuring it.
   vcl::TPanel Panel3{this};
   vcl::TLabel Label16{&Panel3};
   vcl::TComboBox ComboBox1{&Panel3};
+  vcl::TLabel Label17{&Panel3};
+  vcl::TComboBox ComboBox2{&Panel3};
 
   vcl::TColorDialog ColorDialog1;
 
@@ -126,6 +129,8 @@ class TForm2 : public vcl::TForm {
   // "OK": copy, relabel, save, empty the password box. False when the save failed.
   bool ConfirmSettings();
   void ApplyStayOnTop();
+  // The decay rate does not apply while the bars follow a programme meter's needle.
+  void ShowDecayFor(int mode);
   void PickColour(vcl::TPanel& swatch);
 
   SettingsDialogParts parts_;

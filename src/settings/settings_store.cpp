@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "metering/meter_mode.h"
 #include "platform/registry/registry.h"
 #include "settings/password_digest.h"
 
@@ -79,9 +80,10 @@ bool LoadSettings(MeterSettings& settings, RegistryBackend& registry) {
     settings.showMS = ReadOr(reg, "showMS", ReadFlag, true);
     settings.left = ReadOr(reg, "left", ReadNumber, 200);
     settings.top = ReadOr(reg, "top", ReadNumber, 200);
-    // Read after every other value, so a store from before the choice of input reads as it
-    // always did.
+    // Read after every other value, so a store from before the choice of input and of the
+    // way of measuring reads as it always did.
     settings.input = ReadOr(reg, "input", ReadText, std::string());
+    settings.mode = static_cast<std::int32_t>(MeterModeFrom(ReadOr(reg, "mode", ReadNumber, 0)));
   }
   // Moved in whole: GCC 12 misreads a plain assignment of a literal here (-Wrestrict).
   if (settings.cal.empty()) settings.cal = std::string(" 0");
@@ -118,6 +120,7 @@ void SaveSettings(MeterSettings& settings, RegistryBackend& registry, bool lockS
   reg.WriteString("password", password);
   reg.WriteBool("Locked", lockState);
   reg.WriteString("input", settings.input);
+  reg.WriteInteger("mode", settings.mode);
   try {
     reg.EndUpdate();
   } catch (const ERegistryException&) {

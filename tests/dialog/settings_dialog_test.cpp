@@ -233,7 +233,7 @@ TEST_F(SettingsDialogTest, FirstOpeningShowsTheStoredSettingsAndTheIcon) {
     EXPECT_TRUE(dialog_->Panel2.Enabled());
     EXPECT_EQ(dialog_->Caption(), "Sonabar");
     EXPECT_EQ(dialog_->ClientWidth(), 336);
-    EXPECT_EQ(dialog_->ClientHeight(), 552) << "the designed 502, and the input below";
+    EXPECT_EQ(dialog_->ClientHeight(), 584) << "the designed 502, and the input and meter below";
     RunBuffer();  // the meter goes on while the dialog is open
     EXPECT_EQ(dialog_->Label14.Caption(), "18 dB");
     shown = vcl_test::PictureOf(*dialog_);
@@ -314,6 +314,7 @@ TEST_F(SettingsDialogTest, EveryControlTheKeyboardReachesHasItsName) {
         {dialog_->Bbar, "Right bar colour"},
         {dialog_->Button1, "OK"},
         {dialog_->ComboBox1, "Input"},
+        {dialog_->ComboBox2, "Meter"},
     };
     for (const auto& [control, name] : named) {
       EXPECT_EQ(vcl_test::Spoken(control, vcl_test::Said::Name), name);
@@ -746,6 +747,47 @@ TEST_F(SettingsDialogTest, TheLockKeepsTheInputTooUntilUnlocked) {
     EXPECT_EQ(dialog_->ComboBox1.ItemIndex(), 0) << "a locked list refuses the mouse";
     EXPECT_TRUE(TryUnlock(""));
     EXPECT_TRUE(dialog_->Panel3.Enabled());
+    CloseBox();
+  });
+}
+
+// The way of measuring: its four choices by name; "OK" keeps the one chosen, the close box
+// forgets it; while the bars follow a programme meter's needle the decay box does not apply.
+TEST_F(SettingsDialogTest, TheMeterListOffersFourWaysAndANeedleSetsTheDecayAside) {
+  Start();
+  Open([&] {
+    EXPECT_EQ(vcl_test::ShownItems(dialog_->ComboBox2),
+              (std::vector<std::string>{"Sample peak", "True peak", "PPM Type I (DIN/Nordic)",
+                                        "PPM Type II (BBC/EBU)"}));
+    EXPECT_EQ(dialog_->ComboBox2.ItemIndex(), 0);
+    EXPECT_EQ(vcl_test::Spoken(dialog_->ComboBox2, vcl_test::Said::Value), "Sample peak");
+    EXPECT_TRUE(dialog_->Edit2.Enabled());
+    vcl_test::ChooseByMouse(dialog_->ComboBox2, 3);
+    EXPECT_FALSE(dialog_->Edit2.Enabled()) << "a needle's own fall replaces the decay";
+    CloseBox();
+  });
+  EXPECT_EQ(settings_.mode, 0);
+  EXPECT_FALSE(Stored(registry_, "mode").has_value());
+
+  Open([&] {
+    EXPECT_TRUE(dialog_->Edit2.Enabled()) << "the close box forgot the needle";
+    vcl_test::GiveFocus(dialog_->ComboBox2);
+    vcl_test::PressOnFocused(vcl_test::Key::Down);
+    EXPECT_EQ(dialog_->ComboBox2.Text(), "True peak");
+    EXPECT_TRUE(dialog_->Edit2.Enabled()) << "true peaks fall by the decay rate";
+    PressOk();
+  });
+  EXPECT_EQ(settings_.mode, 1);
+  EXPECT_EQ(Stored(registry_, "mode"), MakeDwordValue(1));
+
+  Open([&] {
+    vcl_test::ChooseByMouse(dialog_->ComboBox2, 2);
+    PressOk();
+  });
+  EXPECT_EQ(Stored(registry_, "mode"), MakeDwordValue(2));
+  Open([&] {
+    EXPECT_EQ(dialog_->ComboBox2.ItemIndex(), 2);
+    EXPECT_FALSE(dialog_->Edit2.Enabled());
     CloseBox();
   });
 }

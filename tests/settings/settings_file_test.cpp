@@ -52,6 +52,7 @@ TEST(SettingsFileTest, TheFileReadsAsAWindowsExportAndHoldsNoClearPassword) {
                 "\"\n"
                 "\"Locked\"=dword:00000001\n"
                 "\"input\"=\"\"\n"
+                "\"mode\"=dword:00000000\n"
                 "\"left\"=dword:ffffffd8\n"
                 "\"top\"=dword:0000012c\n"
                 "\"showMS\"=dword:00000001\n");
@@ -69,8 +70,9 @@ TEST(SettingsFileTest, TheFileReadsAsAWindowsExportAndHoldsNoClearPassword) {
   std::filesystem::remove_all(folder);
 }
 
-// A file from before the choice of input, and files whose "input" cannot be read, load every
-// other value as they always did, with the default input.
+// A file from before the choice of input and of the way of measuring, and files whose "input"
+// or "mode" cannot be read, load every other value as they always did, with the default
+// input and sample peaks.
 TEST(SettingsFileTest, AFileWithoutAReadableInputLoadsAsBefore) {
   const std::string before =
       "Windows Registry Editor Version 5.00\n\n"
@@ -94,13 +96,16 @@ TEST(SettingsFileTest, AFileWithoutAReadableInputLoadsAsBefore) {
   EXPECT_TRUE(asBefore.OnTop);
   EXPECT_EQ(asBefore.left, 16);
   EXPECT_EQ(asBefore.input, "");
-  for (const char* unreadable : {"\"input\"=dword:00000001\n", "\"input\"=hex:41,00\n"}) {
+  for (const char* unreadable : {"\"input\"=dword:00000001\n", "\"input\"=hex:41,00\n",
+                                 "\"mode\"=\"1\"\n", "\"mode\"=dword:00000007\n"}) {
     SCOPED_TRACE(unreadable);
     EXPECT_EQ(load(before + unreadable), asBefore);
   }
   MeterSettings chosen = asBefore;
   chosen.input = "sonabar_other.monitor";
-  EXPECT_EQ(load(before + "\"input\"=\"sonabar_other.monitor\"\n"), chosen);
+  chosen.mode = 3;
+  EXPECT_EQ(load(before + "\"input\"=\"sonabar_other.monitor\"\n\"mode\"=dword:00000003\n"),
+            chosen);
   std::filesystem::remove_all(folder);
 }
 

@@ -119,10 +119,15 @@ TEST_F(SystemRegistrySettingsTest, ValuesWrittenByOtherProgramsReadByTheRules) {
   MeterSettings numbered;
   LoadSettings(numbered, backend);
   EXPECT_EQ(numbered, loaded);
+  ASSERT_TRUE(win32reg::WriteUserValue(kKey, "mode", 4, Dword(9)));
+  LoadSettings(numbered, backend);
+  EXPECT_EQ(numbered, loaded) << "a mode beyond the four is sample peaks";
   ASSERT_TRUE(
       win32reg::WriteUserValue(kKey, "input", 1, Utf16(std::string("Monitor of Other") + '\0')));
+  ASSERT_TRUE(win32reg::WriteUserValue(kKey, "mode", 4, Dword(1)));
   LoadSettings(numbered, backend);
   EXPECT_EQ(numbered.input, "Monitor of Other");
+  EXPECT_EQ(numbered.mode, 1);
 }
 
 }  // namespace

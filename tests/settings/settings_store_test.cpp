@@ -19,9 +19,9 @@ const std::string kKey = "Software\\Halvane\\Sonabar";
 const std::string kKnownDigest =
     "$pbkdf2-sha256$1$c2FsdA==$VawEblbjCJ/sFpHCJUS2BflBhSFt3gRl5oudV8INrLw=";
 
-const std::vector<std::string> kSaveOrder = {"cal",     "decay",  "amber",    "ontop",  "PeakHold",
-                                             "dbScale", "ABLR",   "Msix",     "AColor", "BColor",
-                                             "MColor",  "SColor", "password", "Locked", "input"};
+const std::vector<std::string> kSaveOrder = {
+    "cal",    "decay",  "amber",  "ontop",  "PeakHold", "dbScale", "ABLR",  "Msix",
+    "AColor", "BColor", "MColor", "SColor", "password", "Locked",  "input", "mode"};
 
 RegistryValue Bytes(DWORD type, std::vector<BYTE> data) { return RegistryValue{type, data}; }
 
@@ -45,7 +45,8 @@ MeterSettings FirstRunSettings() {
                        .left = 200,
                        .top = 200,
                        .password = "",
-                       .input = ""};
+                       .input = "",
+                       .mode = 0};
 }
 
 // The initial values, after the post-load rules: the key could not be opened. They differ
@@ -78,14 +79,15 @@ TEST(LoadSettingsTest, AKeyThatCannotBeOpenedLeavesTheInitialValues) {
   EXPECT_EQ(Loaded(backend), UnopenedKeySettings());
 }
 
-// The eighteen values, each stored as what it cannot be read as: the texts as numbers, the
+// The nineteen values, each stored as what it cannot be read as: the texts as numbers, the
 // flags, colours and positions as texts.
 std::vector<std::pair<std::string, RegistryValue>> EveryValueUnreadable() {
   std::vector<std::pair<std::string, RegistryValue>> stored;
   for (const char* text : {"cal", "password", "decay", "input"})
     stored.emplace_back(text, MakeDwordValue(1));
-  for (const char* number : {"amber", "OnTop", "PeakHold", "dbScale", "Msix", "Locked", "ABLR",
-                             "Acolor", "Bcolor", "Mcolor", "Scolor", "showMS", "left", "top"}) {
+  for (const char* number :
+       {"amber", "OnTop", "PeakHold", "dbScale", "Msix", "Locked", "ABLR", "Acolor", "Bcolor",
+        "Mcolor", "Scolor", "showMS", "left", "top", "mode"}) {
     stored.emplace_back(number, MakeStringValue("1"));
   }
   return stored;
@@ -143,6 +145,10 @@ TEST(LoadSettingsTest, EachValueIsReadOnItsOwnWithItsFallback) {
        {{"input", MakeStringValue("alsa_output.usb.monitor")}},
        [](auto& s) { s.input = "alsa_output.usb.monitor"; }},
       {"input as a number means the default", {{"input", MakeDwordValue(1)}}, [](auto&) {}},
+      {"true peaks", {{"mode", MakeDwordValue(1)}}, [](auto& s) { s.mode = 1; }},
+      {"the needle of Type II", {{"mode", MakeDwordValue(3)}}, [](auto& s) { s.mode = 3; }},
+      {"a mode beyond the four means sample peaks", {{"mode", MakeDwordValue(4)}}, [](auto&) {}},
+      {"a negative mode too", {{"mode", MakeDwordValue(static_cast<DWORD>(-1))}}, [](auto&) {}},
       {"colour beyond 24 bits kept whole",
        {{"Scolor", MakeDwordValue(0xFF000000)}},
        [](auto& s) { s.Scolor = 0xFF000000; }},
@@ -157,7 +163,7 @@ TEST(LoadSettingsTest, EachValueIsReadOnItsOwnWithItsFallback) {
   }
 }
 
-TEST(SaveSettingsTest, WritesTheFifteenValuesInOrderAndTheyComeBack) {
+TEST(SaveSettingsTest, WritesTheSixteenValuesInOrderAndTheyComeBack) {
   MemoryRegistryBackend backend;
   backend.Preset(kKey, "amber", MakeDwordValue(5));
   MeterSettings settings = Loaded(backend);
@@ -171,6 +177,7 @@ TEST(SaveSettingsTest, WritesTheFifteenValuesInOrderAndTheyComeBack) {
   settings.Mcolor = 0x40FF00;
   settings.Scolor = 0x808080;
   settings.input = "sonabar_other.monitor";
+  settings.mode = 2;
   SaveSettings(settings, backend, false, "");
 
   EXPECT_EQ(backend.WrittenNames(), kSaveOrder);
@@ -183,6 +190,7 @@ TEST(SaveSettingsTest, WritesTheFifteenValuesInOrderAndTheyComeBack) {
   EXPECT_EQ(reg.ReadRawValue("password"), MakeStringValue(""));
   EXPECT_EQ(reg.ReadRawValue("Locked"), MakeDwordValue(0));
   EXPECT_EQ(reg.ReadRawValue("input"), MakeStringValue("sonabar_other.monitor"));
+  EXPECT_EQ(reg.ReadRawValue("mode"), MakeDwordValue(2));
   EXPECT_FALSE(reg.ValueExists("left"));
 
   MeterSettings expected = settings;
