@@ -1,5 +1,5 @@
-// The peak scan and the measurement part of one cycle, beside a plain copy of the same 4400
-// bytes as the yardstick for memory speed on the machine at hand.
+// The peak scans and the measurement part of one cycle in each way of measuring, beside a plain
+// copy of the same 4400 bytes as the yardstick for memory speed on the machine at hand.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,6 +9,8 @@
 
 #include "metering/metering_cycle.h"
 #include "metering/peak_scan.h"
+#include "metering/ppm_ballistics.h"
+#include "metering/true_peak.h"
 
 namespace sonabar {
 namespace {
@@ -78,19 +80,48 @@ class NoOpWorld final : public CycleBuffers, public CycleBoxes, public CycleDisp
   const std::uint8_t* data_;
 };
 
+// The whole measurement of one buffer in each way of measuring (the argument: the number the
+// settings keep), against the sample peaks of the meter's own way.
 void BM_MeasurementCycle(benchmark::State& run) {
   const auto buffer = NoisyBuffer();
   NoOpWorld world(buffer.data());
   MeterState state;
   state.Baseline = 300;
   state.Table.Build();
-  const CycleSettings settings{.PeakHold = false, .decimalSeparator = '.'};
+  const CycleSettings settings{
+      .PeakHold = false, .decimalSeparator = '.', .mode = MeterModeFrom(run.range(0))};
   for (auto _ : run) {
     RunMeteringCycle(1, state, settings, world, world, world);
     benchmark::DoNotOptimize(state.BarL);
   }
+  run.SetBytesProcessed(run.iterations() * static_cast<std::int64_t>(kBufferBytes));
 }
-BENCHMARK(BM_MeasurementCycle);
+BENCHMARK(BM_MeasurementCycle)->ArgName("mode")->DenseRange(0, 3);
+
+// The scans alone: true peaks (four points a sample) and a programme meter's needle.
+void BM_TruePeakScan(benchmark::State& run) {
+  const auto buffer = NoisyBuffer();
+  TruePeakScanner scanner;
+  for (auto _ : run) {
+    benchmark::DoNotOptimize(buffer.data());
+    ChannelLevels levels = scanner.Scan(buffer);
+    benchmark::DoNotOptimize(levels);
+  }
+  run.SetBytesProcessed(run.iterations() * static_cast<std::int64_t>(kBufferBytes));
+}
+BENCHMARK(BM_TruePeakScan);
+
+void BM_PpmScan(benchmark::State& run) {
+  const auto buffer = NoisyBuffer();
+  PpmBallistics needle(PpmType::kTypeII);
+  for (auto _ : run) {
+    benchmark::DoNotOptimize(buffer.data());
+    ChannelLevels levels = needle.Scan(buffer);
+    benchmark::DoNotOptimize(levels);
+  }
+  run.SetBytesProcessed(run.iterations() * static_cast<std::int64_t>(kBufferBytes));
+}
+BENCHMARK(BM_PpmScan);
 
 }  // namespace
 }  // namespace sonabar
