@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -46,6 +48,10 @@ Qt::Key QtKey(Key key) {
       return Qt::Key_Return;
     case Key::Escape:
       return Qt::Key_Escape;
+    case Key::Up:
+      return Qt::Key_Up;
+    case Key::Down:
+      return Qt::Key_Down;
     default:
       return Qt::Key_Tab;
   }
@@ -240,6 +246,51 @@ void Press(const vcl::TControl& control, Key key) {
   QTest::keyClick(widget, QtKey(key));
 }
 
+namespace {
+
+QComboBox& BoxOf(const vcl::TControl& comboBox) {
+  return *static_cast<QComboBox*>(vcl::NativeWidget(comboBox));
+}
+
+// The list's popup while it is open.
+QAbstractItemView* OpenList(const vcl::TControl& comboBox) {
+  QAbstractItemView* list = BoxOf(comboBox).view();
+  return list != nullptr && list->isVisible() ? list : nullptr;
+}
+
+}  // namespace
+
+void OpenDropDown(const vcl::TControl& comboBox) {
+  QWidget* widget = vcl::NativeWidget(comboBox);
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key_Down, Qt::AltModifier);
+  WaitFor([&] { return OpenList(comboBox) != nullptr; }, 2000);
+}
+
+bool DropDownOpen(const vcl::TControl& comboBox) { return OpenList(comboBox) != nullptr; }
+
+void ChooseByMouse(const vcl::TControl& comboBox, int index) {
+  Click(comboBox);
+  if (!WaitFor([&] { return OpenList(comboBox) != nullptr; }, 2000)) return;
+  QAbstractItemView* list = OpenList(comboBox);
+  const QRect item = list->visualRect(list->model()->index(index, 0));
+  // The popup takes the click once it is on the screen.
+  if (!QTest::qWaitForWindowExposed(list->window())) return;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+  WaitFor([&] { return OpenList(comboBox) == nullptr; }, 2000);
+}
+
+std::vector<std::string> ShownItems(const vcl::TControl& comboBox) {
+  const QComboBox& box = BoxOf(comboBox);
+  std::vector<std::string> items;
+  for (int i = 0; i < box.count(); ++i) items.push_back(box.itemText(i).toStdString());
+  return items;
+}
+
+std::string ShownChoice(const vcl::TControl& comboBox) {
+  return BoxOf(comboBox).currentText().toStdString();
+}
+
 std::uint32_t ImagePixel(const vcl::TForm& form, int x, int y) {
   const QImage& image = vcl::CanvasImage(form);
   const int ratio = qRound(image.devicePixelRatio());
@@ -354,10 +405,57 @@ PaintRecorder::PaintRecorder(const vcl::TControl& control)
 
 PaintRecorder::~PaintRecorder() = default;
 
+namespace {
+
+// The toolkit's roles are the system's accessible role numbers; these are the names Windows
+// gives them, which AT-SPI's names match.
+std::string RoleName(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::ComboBox:
+      return "combo box";
+    case QAccessible::List:
+      return "list";
+    case QAccessible::ListItem:
+      return "list item";
+    case QAccessible::StaticText:
+      return "text";
+    case QAccessible::EditableText:
+      return "editable text";
+    case QAccessible::Button:
+      return "push button";
+    case QAccessible::CheckBox:
+      return "check box";
+    case QAccessible::RadioButton:
+      return "radio button";
+    default:
+      return "role " + std::to_string(static_cast<int>(role));
+  }
+}
+
+}  // namespace
+
 std::string Spoken(const vcl::TControl& control, Said what) {
   QAccessibleInterface* object = QAccessible::queryAccessibleInterface(vcl::NativeWidget(control));
   if (object == nullptr) return {};
+  if (what == Said::Role) return RoleName(object->role());
   return object->text(what == Said::Name ? QAccessible::Name : QAccessible::Value).toStdString();
+}
+
+std::vector<std::string> SpokenItems(const vcl::TControl& comboBox) {
+  QAccessibleInterface* object = QAccessible::queryAccessibleInterface(vcl::NativeWidget(comboBox));
+  std::vector<std::string> items;
+  if (object == nullptr) return items;
+  // The list is the drop-down's child, open or not; its rows are its items.
+  for (int i = 0; i < object->childCount(); ++i) {
+    QAccessibleInterface* list = object->child(i);
+    if (list == nullptr || list->role() != QAccessible::List) continue;
+    for (int row = 0; row < list->childCount(); ++row) {
+      if (QAccessibleInterface* item = list->child(row)) {
+        items.push_back(item->text(QAccessible::Name).toStdString());
+      }
+    }
+  }
+  return items;
 }
 
 ShownFont FontShown(const vcl::TControl& control) {
