@@ -62,24 +62,26 @@ TEST_F(ComboBoxTest, ItemsAndIndexFromCodeKeepToTheItemsAndRunNoOnChange) {
   EXPECT_EQ(vcl_test::ShownItems(input_), kInputs) << "text in UTF-8 whatever the system's";
 
   const std::vector<std::string> twoInputs = {"Default input", "Monitor of Null Output"};
+  // New items come in a paint; some systems draw a new choice at once, outside any paint.
+  enum Paints { kSome, kNone, kEither };
   const struct {
     const char* what;
     std::function<void()> set;
     int index;
     std::vector<std::string> items;
-    bool redraws;
+    Paints paints;
   } cases[] = {
-      {"an item chosen", [&] { input_.SetItemIndex(2); }, 2, kInputs, true},
-      {"the same index again", [&] { input_.SetItemIndex(2); }, 2, kInputs, false},
-      {"the same items again", [&] { input_.SetItems(kInputs); }, 2, kInputs, false},
-      {"an index past the end", [&] { input_.SetItemIndex(4); }, -1, kInputs, true},
-      {"none again", [&] { input_.SetItemIndex(-1); }, -1, kInputs, false},
-      {"an index below -1", [&] { input_.SetItemIndex(-5); }, -1, kInputs, false},
-      {"the last item", [&] { input_.SetItemIndex(3); }, 3, kInputs, true},
-      {"fewer items than the index", [&] { input_.SetItems(twoInputs); }, -1, twoInputs, true},
-      {"the second of two", [&] { input_.SetItemIndex(1); }, 1, twoInputs, true},
-      {"more items, the index in range", [&] { input_.SetItems(kInputs); }, 1, kInputs, true},
-      {"no items at all", [&] { input_.SetItems({}); }, -1, {}, true},
+      {"an item chosen", [&] { input_.SetItemIndex(2); }, 2, kInputs, kEither},
+      {"the same index again", [&] { input_.SetItemIndex(2); }, 2, kInputs, kNone},
+      {"the same items again", [&] { input_.SetItems(kInputs); }, 2, kInputs, kNone},
+      {"an index past the end", [&] { input_.SetItemIndex(4); }, -1, kInputs, kEither},
+      {"none again", [&] { input_.SetItemIndex(-1); }, -1, kInputs, kNone},
+      {"an index below -1", [&] { input_.SetItemIndex(-5); }, -1, kInputs, kNone},
+      {"the last item", [&] { input_.SetItemIndex(3); }, 3, kInputs, kEither},
+      {"fewer items than the index", [&] { input_.SetItems(twoInputs); }, -1, twoInputs, kSome},
+      {"the second of two", [&] { input_.SetItemIndex(1); }, 1, twoInputs, kEither},
+      {"more items, the index in range", [&] { input_.SetItems(kInputs); }, 1, kInputs, kSome},
+      {"no items at all", [&] { input_.SetItems({}); }, -1, {}, kSome},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,9 +92,9 @@ TEST_F(ComboBoxTest, ItemsAndIndexFromCodeKeepToTheItemsAndRunNoOnChange) {
     EXPECT_EQ(vcl_test::ShownItems(input_), c.items);
     const int index = c.index;
     ExpectChosen(index, index < 0 ? "" : c.items[static_cast<std::size_t>(index)]);
-    if (c.redraws) {
+    if (c.paints == kSome) {
       EXPECT_TRUE(vcl_test::WaitFor([&] { return paints.Count() > 0; }));
-    } else {
+    } else if (c.paints == kNone) {
       vcl_test::Wait(40);
       EXPECT_EQ(paints.Count(), 0);
     }

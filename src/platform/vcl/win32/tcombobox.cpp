@@ -1,5 +1,7 @@
 #include "platform/vcl/win32/windows_api.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
 #include "platform/vcl/control_factory.h"
@@ -19,6 +21,7 @@ struct ComboBoxImpl : TControl::Impl {
   explicit ComboBoxImpl(TWinControl* parent)
       : Impl(parent, L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP) {
     state.colorSet = true;
+    spoken.role = ROLE_SYSTEM_COMBOBOX;
   }
 
   // The system sends CBN_SELCHANGE for the user's choice alone, never for CB_SETCURSEL.
