@@ -12,15 +12,20 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <csignal>
 #include <memory>
+#include <optional>
 
 #include "platform/vcl/qt/native.h"
 #include "support/driver/window_driver.h"
@@ -434,7 +439,34 @@ std::string RoleName(QAccessible::Role role) {
 
 }  // namespace
 
+// What a screen reader's script (SONABAR_SCREEN_READER, in a run with an accessibility bus)
+// reads of the control over the bus; nothing when the run has none. The loop runs meanwhile:
+// the toolkit answers the reader's questions from it.
+std::optional<QJsonObject> ReadOverTheBus(const vcl::TControl& control) {
+  const QString reader = qEnvironmentVariable("SONABAR_SCREEN_READER");
+  if (reader.isEmpty()) return std::nullopt;
+  QWidget* widget = vcl::NativeWidget(control);
+  const QPoint at = widget->mapToGlobal(widget->rect().center());
+  QProcess process;
+  process.start(reader, {QString::number(QCoreApplication::applicationPid()),
+                         QString::number(at.x()), QString::number(at.y())});
+  const bool ended = WaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000);
+  const QByteArray said = process.readAllStandardOutput();
+  if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    ADD_FAILURE() << "the screen reader read nothing: "
+                  << process.readAllStandardError().toStdString();
+    process.kill();
+    process.waitForFinished();
+    return QJsonObject();
+  }
+  return QJsonDocument::fromJson(said).object();
+}
+
 std::string Spoken(const vcl::TControl& control, Said what) {
+  if (const std::optional<QJsonObject> read = ReadOverTheBus(control)) {
+    const char* key = what == Said::Name ? "name" : what == Said::Role ? "role" : "text";
+    return read->value(QLatin1String(key)).toString().toStdString();
+  }
   QAccessibleInterface* object = QAccessible::queryAccessibleInterface(vcl::NativeWidget(control));
   if (object == nullptr) return {};
   if (what == Said::Role) return RoleName(object->role());
@@ -442,6 +474,13 @@ std::string Spoken(const vcl::TControl& control, Said what) {
 }
 
 std::vector<std::string> SpokenItems(const vcl::TControl& comboBox) {
+  if (const std::optional<QJsonObject> read = ReadOverTheBus(comboBox)) {
+    std::vector<std::string> items;
+    for (const QJsonValue item : read->value(QLatin1String("items")).toArray()) {
+      items.push_back(item.toString().toStdString());
+    }
+    return items;
+  }
   QAccessibleInterface* object = QAccessible::queryAccessibleInterface(vcl::NativeWidget(comboBox));
   std::vector<std::string> items;
   if (object == nullptr) return items;
