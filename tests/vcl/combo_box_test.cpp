@@ -129,6 +129,14 @@ TEST_F(ComboBoxTest, UpAndDownChangeTheChoiceAndRunOnChangeForEachChange) {
   // the highlight (Windows).
   EXPECT_GE(changes_, 3);
   EXPECT_LE(changes_, 4);
+
+  // Escape closes it; whichever choice the system then shows, the program reads that one.
+  vcl_test::OpenDropDown(input_);
+  vcl_test::PressOnFocused(Key::Down);
+  vcl_test::PressOnFocused(Key::Escape);
+  EXPECT_TRUE(vcl_test::WaitFor([&] { return !vcl_test::DropDownOpen(input_); }));
+  EXPECT_EQ(input_.Text(), vcl_test::ShownChoice(input_));
+  EXPECT_NE(input_.ItemIndex(), -1);
 }
 
 TEST_F(ComboBoxTest, AClickOnAnItemOfTheOpenListChoosesIt) {

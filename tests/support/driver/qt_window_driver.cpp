@@ -413,28 +413,17 @@ PaintRecorder::~PaintRecorder() = default;
 namespace {
 
 // The toolkit's roles are the system's accessible role numbers; these are the names Windows
-// gives them, which AT-SPI's names match.
+// gives them, as AT-SPI names them too.
 std::string RoleName(QAccessible::Role role) {
-  switch (role) {
-    case QAccessible::ComboBox:
-      return "combo box";
-    case QAccessible::List:
-      return "list";
-    case QAccessible::ListItem:
-      return "list item";
-    case QAccessible::StaticText:
-      return "text";
-    case QAccessible::EditableText:
-      return "editable text";
-    case QAccessible::Button:
-      return "push button";
-    case QAccessible::CheckBox:
-      return "check box";
-    case QAccessible::RadioButton:
-      return "radio button";
-    default:
-      return "role " + std::to_string(static_cast<int>(role));
+  static const std::pair<QAccessible::Role, const char*> kNames[] = {
+      {QAccessible::ComboBox, "combo box"},        {QAccessible::List, "list"},
+      {QAccessible::ListItem, "list item"},        {QAccessible::Button, "push button"},
+      {QAccessible::CheckBox, "check box"},        {QAccessible::RadioButton, "radio button"},
+      {QAccessible::EditableText, "editable text"}};
+  for (const auto& [known, name] : kNames) {
+    if (known == role) return name;
   }
+  return "role " + std::to_string(static_cast<int>(role));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace vcl {
 
 namespace {
 
-// Rows the open list shows before it scrolls.
+// Rows the open list shows at most; past them it scrolls.
 constexpr int kShownRows = 12;
 
 // A COMBOBOX that is a list alone (CBS_DROPDOWNLIST): the user chooses, types nothing. Like
@@ -24,9 +24,10 @@ struct ComboBoxImpl : TControl::Impl {
     spoken.role = ROLE_SYSTEM_COMBOBOX;
   }
 
-  // The system sends CBN_SELCHANGE for the user's choice alone, never for CB_SETCURSEL.
+  // The system tells of the user's choice alone (CB_SETCURSEL is silent): at each change, and
+  // as the list closes, when Escape may have put back the choice it had when it opened.
   void Command(WORD code) override {
-    if (code != CBN_SELCHANGE) return;
+    if (code != CBN_SELCHANGE && code != CBN_CLOSEUP) return;
     const auto chosen = SendMessageW(window, CB_GETCURSEL, 0, 0);
     ItemChosen(chosen == CB_ERR ? -1 : static_cast<int>(chosen));
   }
@@ -49,7 +50,7 @@ struct ComboBoxImpl : TControl::Impl {
     SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(state.itemIndex), 0);
   }
 
-  // The window's height holds the open list's too: room for every row up to a screenful.
+  // The window's height holds the open list's too: room for every row, up to kShownRows.
   int DroppedHeight() const override {
     const auto rowHeight = SendMessageW(window, CB_GETITEMHEIGHT, 0, 0);
     const int rows = std::clamp(static_cast<int>(state.items.size()), 1, kShownRows);
