@@ -34,18 +34,14 @@ std::wstring ListRow(HWND list, LONG index) {
 
 IAccessible* NewProxy(HWND window, const SpokenTexts& spoken);
 
-HRESULT Give(const std::string& text, BSTR* out) {
-  if (out == nullptr) return E_INVALIDARG;
-  *out = SysAllocString(Wide(text).c_str());
-  return *out != nullptr ? S_OK : E_OUTOFMEMORY;
-}
+HRESULT Give(const std::string& text, BSTR* out) { return GiveWide(Wide(text), out); }
 
 // COM objects end through Release, never through a pointer to the interface, which has no
 // virtual destructor for that reason.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 // Reference counted as COM asks; the screen reader may keep it after the window is gone, so
-// it holds copies of the texts, not the control.
+// it holds copies of the texts, not the control, and asks the window only while it lives.
 class AccessibleProxy final : public IAccessible {
  public:
   AccessibleProxy(HWND window, IAccessible* system, SpokenTexts spoken)
@@ -86,7 +82,8 @@ class AccessibleProxy final : public IAccessible {
     return system_->Invoke(id, iid, locale, flags, params, result, error, argument);
   }
 
-  // IAccessible: the name and value are ours, everything else the system's.
+  // IAccessible: the name and value are ours, and a combo box's role, value, list and rows
+  // where the system's object has none; everything else is the system's.
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
     if (IsSelf(child) && !spoken_.name.empty()) return Give(spoken_.name, name);
     if (IsOwnRow(child)) return GiveWide(ListRow(window_, child.lVal - 1), name);
