@@ -13,6 +13,7 @@ std::unique_ptr<ControlHooks> NewStaticText(TWinControl* parent);
 std::unique_ptr<ControlHooks> NewButton(TWinControl* parent);
 std::unique_ptr<ControlHooks> NewSpeedButton(TWinControl* parent);
 std::unique_ptr<ControlHooks> NewEdit(TWinControl* parent);
+std::unique_ptr<ControlHooks> NewComboBox(TWinControl* parent);
 std::unique_ptr<ControlHooks> NewCheckBox(TWinControl* parent);
 std::unique_ptr<ControlHooks> NewRadioButton(TWinControl* parent);
 std::unique_ptr<ControlHooks> NewGroupBox(TWinControl* parent);

@@ -1,6 +1,7 @@
 #include "platform/vcl/control_hooks.h"
 
 #include "platform/vcl/handler_guard.h"
+#include "platform/vcl/tcombobox.h"
 #include "platform/vcl/tcontrol.h"
 #include "platform/vcl/tform.h"
 
@@ -29,6 +30,14 @@ void ControlHooks::SpeedButtonClicked() {
     ApplyDown();
   }
   Clicked();
+}
+
+void ControlHooks::ItemChosen(int index) {
+  if (index == state.itemIndex) return;
+  state.itemIndex = index;
+  auto* comboBox = dynamic_cast<TComboBox*>(owner);
+  if (comboBox == nullptr) return;
+  if (auto handler = comboBox->OnChange) RunHandler([&] { handler(comboBox); });
 }
 
 bool ControlHooks::ChangeCaption(const std::string& caption) {

@@ -34,6 +34,9 @@ class ControlHooks {
   void ButtonClicked();
   // A speed button's click: in a group it goes down, and comes up again only with AllowAllUp.
   void SpeedButtonClicked();
+  // The user chose item `index` (-1 for none) of a drop-down list: a change of the choice
+  // runs its OnChange; choosing the item already chosen changes nothing.
+  void ItemChosen(int index);
   // The font reaches the toolkit, and a control sized to its text measures it again.
   void ApplyFont();
   // After the text or font changed: a control sized to its text takes the text's size.
@@ -65,6 +68,9 @@ class ControlHooks {
   virtual void ApplyReadOnly() {}
   virtual void ApplyPasswordChar() {}
   virtual void ApplyBevels() {}
+  // A drop-down list's items with the chosen one; the chosen one alone.
+  virtual void ApplyItems() {}
+  virtual void ApplyItemIndex() {}
   // The text the user may have changed (an edit box's); the caption elsewhere.
   virtual std::string CurrentText() const { return state.caption; }
   // The size the caption takes in the control's font.

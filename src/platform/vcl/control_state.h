@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/vcl/tfont.h"
 #include "platform/vcl/tpanel.h"
@@ -39,6 +40,9 @@ struct ControlState {
   char passwordChar = '\0';
   TBevelCut bevelOuter = bvRaised;
   TBevelCut bevelInner = bvNone;
+  // A drop-down list's choices, and the index of the chosen one (-1 for none).
+  std::vector<std::string> items;
+  int itemIndex = -1;
 };
 
 }  // namespace vcl

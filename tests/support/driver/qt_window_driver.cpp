@@ -3,22 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <csignal>
 #include <memory>
+#include <optional>
 
 #include "platform/vcl/qt/native.h"
 #include "support/driver/window_driver.h"
@@ -46,6 +53,10 @@ Qt::Key QtKey(Key key) {
       return Qt::Key_Return;
     case Key::Escape:
       return Qt::Key_Escape;
+    case Key::Up:
+      return Qt::Key_Up;
+    case Key::Down:
+      return Qt::Key_Down;
     default:
       return Qt::Key_Tab;
   }
@@ -240,6 +251,51 @@ void Press(const vcl::TControl& control, Key key) {
   QTest::keyClick(widget, QtKey(key));
 }
 
+namespace {
+
+QComboBox& BoxOf(const vcl::TControl& comboBox) {
+  return *static_cast<QComboBox*>(vcl::NativeWidget(comboBox));
+}
+
+// The list's popup while it is open.
+QAbstractItemView* OpenList(const vcl::TControl& comboBox) {
+  QAbstractItemView* list = BoxOf(comboBox).view();
+  return list != nullptr && list->isVisible() ? list : nullptr;
+}
+
+}  // namespace
+
+void OpenDropDown(const vcl::TControl& comboBox) {
+  QWidget* widget = vcl::NativeWidget(comboBox);
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key_Down, Qt::AltModifier);
+  WaitFor([&] { return OpenList(comboBox) != nullptr; }, 2000);
+}
+
+bool DropDownOpen(const vcl::TControl& comboBox) { return OpenList(comboBox) != nullptr; }
+
+void ChooseByMouse(const vcl::TControl& comboBox, int index) {
+  Click(comboBox);
+  if (!WaitFor([&] { return OpenList(comboBox) != nullptr; }, 2000)) return;
+  QAbstractItemView* list = OpenList(comboBox);
+  const QRect item = list->visualRect(list->model()->index(index, 0));
+  // The popup takes the click once it is on the screen.
+  if (!QTest::qWaitForWindowExposed(list->window())) return;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+  WaitFor([&] { return OpenList(comboBox) == nullptr; }, 2000);
+}
+
+std::vector<std::string> ShownItems(const vcl::TControl& comboBox) {
+  const QComboBox& box = BoxOf(comboBox);
+  std::vector<std::string> items;
+  for (int i = 0; i < box.count(); ++i) items.push_back(box.itemText(i).toStdString());
+  return items;
+}
+
+std::string ShownChoice(const vcl::TControl& comboBox) {
+  return BoxOf(comboBox).currentText().toStdString();
+}
+
 std::uint32_t ImagePixel(const vcl::TForm& form, int x, int y) {
   const QImage& image = vcl::CanvasImage(form);
   const int ratio = qRound(image.devicePixelRatio());
@@ -354,10 +410,80 @@ PaintRecorder::PaintRecorder(const vcl::TControl& control)
 
 PaintRecorder::~PaintRecorder() = default;
 
+namespace {
+
+// The toolkit's roles are the system's accessible role numbers; these are the names Windows
+// gives them, as AT-SPI names them too.
+std::string RoleName(QAccessible::Role role) {
+  static const std::pair<QAccessible::Role, const char*> kNames[] = {
+      {QAccessible::ComboBox, "combo box"},        {QAccessible::List, "list"},
+      {QAccessible::ListItem, "list item"},        {QAccessible::Button, "push button"},
+      {QAccessible::CheckBox, "check box"},        {QAccessible::RadioButton, "radio button"},
+      {QAccessible::EditableText, "editable text"}};
+  for (const auto& [known, name] : kNames) {
+    if (known == role) return name;
+  }
+  return "role " + std::to_string(static_cast<int>(role));
+}
+
+}  // namespace
+
+// What a screen reader's script (SONABAR_SCREEN_READER, in a run with an accessibility bus)
+// reads of the control over the bus; nothing when the run has none. The loop runs meanwhile:
+// the toolkit answers the reader's questions from it.
+std::optional<QJsonObject> ReadOverTheBus(const vcl::TControl& control) {
+  const QString reader = qEnvironmentVariable("SONABAR_SCREEN_READER");
+  if (reader.isEmpty()) return std::nullopt;
+  QWidget* widget = vcl::NativeWidget(control);
+  const QPoint at = widget->mapToGlobal(widget->rect().center());
+  QProcess process;
+  process.start(reader, {QString::number(QCoreApplication::applicationPid()),
+                         QString::number(at.x()), QString::number(at.y())});
+  const bool ended = WaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000);
+  const QByteArray said = process.readAllStandardOutput();
+  if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    ADD_FAILURE() << "the screen reader read nothing: "
+                  << process.readAllStandardError().toStdString();
+    process.kill();
+    process.waitForFinished();
+    return QJsonObject();
+  }
+  return QJsonDocument::fromJson(said).object();
+}
+
 std::string Spoken(const vcl::TControl& control, Said what) {
+  if (const std::optional<QJsonObject> read = ReadOverTheBus(control)) {
+    const char* key = what == Said::Name ? "name" : what == Said::Role ? "role" : "text";
+    return read->value(QLatin1String(key)).toString().toStdString();
+  }
   QAccessibleInterface* object = QAccessible::queryAccessibleInterface(vcl::NativeWidget(control));
   if (object == nullptr) return {};
+  if (what == Said::Role) return RoleName(object->role());
   return object->text(what == Said::Name ? QAccessible::Name : QAccessible::Value).toStdString();
+}
+
+std::vector<std::string> SpokenItems(const vcl::TControl& comboBox) {
+  if (const std::optional<QJsonObject> read = ReadOverTheBus(comboBox)) {
+    std::vector<std::string> items;
+    for (const QJsonValue item : read->value(QLatin1String("items")).toArray()) {
+      items.push_back(item.toString().toStdString());
+    }
+    return items;
+  }
+  QAccessibleInterface* object = QAccessible::queryAccessibleInterface(vcl::NativeWidget(comboBox));
+  std::vector<std::string> items;
+  if (object == nullptr) return items;
+  // The list is the drop-down's child, open or not; its rows are its items.
+  for (int i = 0; i < object->childCount(); ++i) {
+    QAccessibleInterface* list = object->child(i);
+    if (list == nullptr || list->role() != QAccessible::List) continue;
+    for (int row = 0; row < list->childCount(); ++row) {
+      if (QAccessibleInterface* item = list->child(row)) {
+        items.push_back(item->text(QAccessible::Name).toStdString());
+      }
+    }
+  }
+  return items;
 }
 
 ShownFont FontShown(const vcl::TControl& control) {

@@ -126,6 +126,10 @@ UINT VirtualKey(Key key) {
       return VK_RETURN;
     case Key::Escape:
       return VK_ESCAPE;
+    case Key::Up:
+      return VK_UP;
+    case Key::Down:
+      return VK_DOWN;
     default:
       return VK_TAB;
   }
@@ -402,6 +406,65 @@ void Press(const vcl::TControl& control, Key key) {
   Pump();
 }
 
+namespace {
+
+std::string ItemText(HWND comboBox, int index) {
+  const auto length = SendMessageW(comboBox, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == CB_ERR) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  SendMessageW(comboBox, CB_GETLBTEXT, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return Utf16ToUtf8(text);
+}
+
+}  // namespace
+
+void OpenDropDown(const vcl::TControl& comboBox) {
+  const HWND window = ControlHandle(comboBox);
+  if (!Focus(window)) return;
+  // Alt held: the key is a system key, with the context bit set.
+  PostMessageW(window, WM_SYSKEYDOWN, VK_DOWN, 0x20000001);
+  PostMessageW(window, WM_SYSKEYUP, VK_DOWN, 0xE0000001);
+  Pump();
+}
+
+bool DropDownOpen(const vcl::TControl& comboBox) {
+  return SendMessageW(ControlHandle(comboBox), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+}
+
+void ChooseByMouse(const vcl::TControl& comboBox, int index) {
+  Click(comboBox);
+  if (!WaitFor([&] { return DropDownOpen(comboBox); }, 2000)) return;
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  RECT item{};
+  if (!GetComboBoxInfo(ControlHandle(comboBox), &info) ||
+      SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
+    ADD_FAILURE() << "the open list has no item " << index;
+    return;
+  }
+  POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  ClientToScreen(info.hwndList, &at);
+  ClickAtScreen(at, Mouse::Left, false);
+  WaitFor([&] { return !DropDownOpen(comboBox); }, 2000);
+}
+
+std::vector<std::string> ShownItems(const vcl::TControl& comboBox) {
+  const HWND window = ControlHandle(comboBox);
+  std::vector<std::string> items;
+  const auto count = SendMessageW(window, CB_GETCOUNT, 0, 0);
+  for (int i = 0; i < count; ++i) items.push_back(ItemText(window, i));
+  return items;
+}
+
+std::string ShownChoice(const vcl::TControl& comboBox) {
+  const HWND window = ControlHandle(comboBox);
+  const auto chosen = SendMessageW(window, CB_GETCURSEL, 0, 0);
+  return chosen == CB_ERR ? std::string() : ItemText(window, static_cast<int>(chosen));
+}
+
 std::uint32_t ImagePixel(const vcl::TForm& form, int x, int y) {
   vcl::FormWindow& window = vcl::FormWindow::Of(form);
   const int left = window.ToDevice(x);
@@ -626,7 +689,10 @@ PaintRecorder::PaintRecorder(const vcl::TControl& control)
 
 PaintRecorder::~PaintRecorder() = default;
 
-std::string Spoken(const vcl::TControl& control, Said what) {
+namespace {
+
+// The control's client object, as a screen reader asks for it; null (a failure) for none.
+IAccessible* ClientObject(const vcl::TControl& control) {
   IAccessible* object = nullptr;
   const HRESULT found =
       AccessibleObjectFromWindow(ControlHandle(control), static_cast<DWORD>(OBJID_CLIENT),
@@ -634,20 +700,110 @@ std::string Spoken(const vcl::TControl& control, Said what) {
   if (FAILED(found)) {
     ADD_FAILURE() << "the control gave a screen reader no object: error 0x" << std::hex
                   << static_cast<unsigned long>(found);
-    return {};
+    return nullptr;
   }
-  VARIANT self;
-  VariantInit(&self);
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR text = nullptr;
-  const HRESULT asked =
-      what == Said::Name ? object->get_accName(self, &text) : object->get_accValue(self, &text);
-  object->Release();
+  return object;
+}
+
+VARIANT Child(LONG id) {
+  VARIANT child;
+  VariantInit(&child);
+  child.vt = VT_I4;
+  child.lVal = id;
+  return child;
+}
+
+std::string Taken(HRESULT asked, BSTR text) {
   std::string spoken;
   if (SUCCEEDED(asked) && text != nullptr) spoken = Utf16ToUtf8(text);
   SysFreeString(text);
   return spoken;
+}
+
+std::string NameOf(IAccessible& object, LONG child) {
+  BSTR text = nullptr;
+  const HRESULT asked = object.get_accName(Child(child), &text);
+  return Taken(asked, text);
+}
+
+std::string RoleText(DWORD role) {
+  wchar_t name[64] = {};
+  GetRoleTextW(role, name, 64);
+  return Utf16ToUtf8(name);
+}
+
+std::string RoleOf(IAccessible& object, LONG child) {
+  VARIANT role;
+  VariantInit(&role);
+  if (FAILED(object.get_accRole(Child(child), &role)) || role.vt != VT_I4) {
+    VariantClear(&role);
+    return {};
+  }
+  return RoleText(static_cast<DWORD>(role.lVal));
+}
+
+// The object's children: whole objects (released by the caller) or plain elements by id.
+struct Children {
+  std::vector<IAccessible*> objects;
+  std::vector<LONG> elements;
+};
+
+Children ChildrenOf(IAccessible& object) {
+  Children children;
+  LONG count = 0;
+  if (FAILED(object.get_accChildCount(&count)) || count <= 0) return children;
+  std::vector<VARIANT> found(static_cast<std::size_t>(count));
+  LONG got = 0;
+  if (FAILED(AccessibleChildren(&object, 0, count, found.data(), &got))) return children;
+  for (LONG i = 0; i < got; ++i) {
+    VARIANT& child = found[static_cast<std::size_t>(i)];
+    if (child.vt == VT_DISPATCH && child.pdispVal != nullptr) {
+      IAccessible* whole = nullptr;
+      if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&whole)))) {
+        children.objects.push_back(whole);
+      }
+    } else if (child.vt == VT_I4) {
+      children.elements.push_back(child.lVal);
+    }
+    VariantClear(&child);
+  }
+  return children;
+}
+
+}  // namespace
+
+std::string Spoken(const vcl::TControl& control, Said what) {
+  IAccessible* object = ClientObject(control);
+  if (object == nullptr) return {};
+  std::string spoken;
+  if (what == Said::Role) {
+    spoken = RoleOf(*object, CHILDID_SELF);
+  } else if (what == Said::Name) {
+    spoken = NameOf(*object, CHILDID_SELF);
+  } else {
+    BSTR text = nullptr;
+    const HRESULT asked = object->get_accValue(Child(CHILDID_SELF), &text);
+    spoken = Taken(asked, text);
+  }
+  object->Release();
+  return spoken;
+}
+
+std::vector<std::string> SpokenItems(const vcl::TControl& comboBox) {
+  IAccessible* object = ClientObject(comboBox);
+  std::vector<std::string> items;
+  if (object == nullptr) return items;
+  // The list is one of the drop-down's children, open or not; its elements are its items.
+  Children children = ChildrenOf(*object);
+  for (IAccessible* child : children.objects) {
+    if (RoleOf(*child, CHILDID_SELF) == RoleText(ROLE_SYSTEM_LIST)) {
+      for (LONG item : ChildrenOf(*child).elements) items.push_back(NameOf(*child, item));
+    }
+    child->Release();
+  }
+  object->Release();
+  return items;
 }
 
 ShownFont FontShown(const vcl::TControl& control) {

@@ -68,7 +68,7 @@ Area CentringArea();
 // --- Input ----------------------------------------------------------------------------------
 
 enum class Mouse { Left, Right, Middle };
-enum class Key { End, Return, Escape, Tab };
+enum class Key { End, Return, Escape, Tab, Up, Down };
 
 // A press and release at client point (x, y) of the form.
 void Click(const vcl::TForm& form, Mouse button, int x, int y, bool shift = false);
@@ -88,6 +88,20 @@ void PressOnFocused(Key key);
 // Types `text` over the whole of an edit box's text, as a user selecting all of it and
 // deleting it first.
 void TypeOver(const vcl::TControl& control, const std::string& text);
+
+// --- Drop-down lists -------------------------------------------------------------------------
+
+// Opens the list with the keyboard, as the system has it (Alt+Down), the drop-down having the
+// keyboard first.
+void OpenDropDown(const vcl::TControl& comboBox);
+// Whether its list is open now.
+bool DropDownOpen(const vcl::TControl& comboBox);
+// With the mouse: a click on the closed box opens its list, a click on item `index` there
+// chooses it.
+void ChooseByMouse(const vcl::TControl& comboBox, int index);
+// The items the list holds and the text the closed box shows, as the window system has them.
+std::vector<std::string> ShownItems(const vcl::TControl& comboBox);
+std::string ShownChoice(const vcl::TControl& comboBox);
 
 // --- Pixels -----------------------------------------------------------------------------------
 
@@ -155,10 +169,13 @@ class PaintRecorder {
 
 // --- What assistive technology and the font system report -----------------------------------
 
-enum class Said { Name, Value };
+enum class Said { Name, Value, Role };
 // What a screen reader is told about the control, asked the way one asks: through Qt's
 // accessibility interface, or through the control's client object (WM_GETOBJECT, oleacc).
+// The role is named as the system's screen readers name it ("combo box", "push button").
 std::string Spoken(const vcl::TControl& control, Said what);
+// The names of the items a screen reader finds in a drop-down's list, in order.
+std::vector<std::string> SpokenItems(const vcl::TControl& comboBox);
 
 // The font a control's text is really drawn with, after the font system's substitution.
 struct ShownFont {

@@ -8,9 +8,11 @@
 #include <QWidget>
 
 #include "platform/vcl/announcement_pacer.h"
+#include "platform/vcl/qt/accessible_combo_box.h"
 #include "platform/vcl/qt/accessible_forms.h"
 #include "platform/vcl/qt/form_widget.h"
 #include "platform/vcl/qt/native.h"
+#include "platform/vcl/qt/read_only_text.h"
 #include "platform/vcl/tapplication.h"
 
 namespace vcl {
@@ -50,7 +52,7 @@ QVariant NumberIn(const QString& value) {
 // edited, and as a value, so that either kind of reader gets "-12.3 dB" or "Overload", and
 // the accessibility bridge passes its change events on instead of dropping them.
 class ValuedWidget : public QAccessibleWidget,
-                     public QAccessibleTextInterface,
+                     public ReadOnlyText,
                      public QAccessibleValueInterface {
  public:
   explicit ValuedWidget(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
@@ -62,49 +64,23 @@ class ValuedWidget : public QAccessibleWidget,
   }
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return Value();
+    if (t == QAccessible::Value) return Shown();
     return QAccessibleWidget::text(t);
   }
+  using ReadOnlyText::text;
 
-  // QAccessibleTextInterface: the value, read-only, with no caret or selection.
-  void selection(int, int* startOffset, int* endOffset) const override {
-    *startOffset = 0;
-    *endOffset = 0;
-  }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QString text(int startOffset, int endOffset) const override {
-    const QString value = Value();
-    if (endOffset < 0 || endOffset > value.size()) endOffset = static_cast<int>(value.size());
-    if (startOffset < 0 || startOffset >= endOffset) return QString();
-    return value.mid(startOffset, endOffset - startOffset);
-  }
-  int characterCount() const override { return static_cast<int>(Value().size()); }
-  QRect characterRect(int) const override { return QRect(); }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* startOffset, int* endOffset) const override {
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
+  // The value, read-only.
+  QString Shown() const override {
+    const Spoken* spoken = SpokenOf(widget());
+    return spoken != nullptr ? spoken->value : QString();
   }
 
   // QAccessibleValueInterface: the leading number of the value, where there is one.
-  QVariant currentValue() const override { return NumberIn(Value()); }
+  QVariant currentValue() const override { return NumberIn(Shown()); }
   void setCurrentValue(const QVariant&) override {}
   QVariant maximumValue() const override { return QVariant(); }
   QVariant minimumValue() const override { return QVariant(); }
   QVariant minimumStepSize() const override { return QVariant(); }
-
- private:
-  QString Value() const {
-    const Spoken* spoken = SpokenOf(widget());
-    return spoken != nullptr ? spoken->value : QString();
-  }
 };
 
 // The forms are windows to a screen reader: the main form a frame, every other one (the
@@ -125,6 +101,7 @@ QAccessibleInterface* SonabarFactory(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget == nullptr) return nullptr;
   if (dynamic_cast<FormWidget*>(widget) != nullptr) return new FormInterface(widget);
+  if (QAccessibleInterface* comboBox = NewAccessibleComboBox(widget)) return comboBox;
   if (SpokenOf(widget) != nullptr) return new ValuedWidget(widget);
   return nullptr;
 }

@@ -62,6 +62,8 @@ struct TControl::Impl : ControlHooks {
   void ApplyText(const std::string& text) override;
   void InvalidateOnForm(int left, int top, int width, int height) override;
   void HoldControls(TWinControl& holder) override;
+  // Device pixels the window reaches below the control's place: a drop-down list's list.
+  virtual int DroppedHeight() const { return 0; }
   // A label or static text, whose value a screen reader is told of at a pace it can follow.
   virtual bool ShowsText() const { return false; }
   // Replaces some of the window's style bits and redraws its frame.

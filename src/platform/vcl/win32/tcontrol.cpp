@@ -93,7 +93,7 @@ void TControl::Impl::ApplyBounds() {
   const int left = state.left, top = state.top;
   SetWindowPos(window, nullptr, form->ToDevice(left), form->ToDevice(top),
                form->ToDevice(left + state.width) - form->ToDevice(left),
-               form->ToDevice(top + state.height) - form->ToDevice(top),
+               form->ToDevice(top + state.height) - form->ToDevice(top) + DroppedHeight(),
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
