@@ -16,4 +16,6 @@ class WinmmWaveIn final : public WaveInBackend {
   MMRESULT Reset(HWAVEIN hwi) override;
   MMRESULT UnprepareHeader(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) override;
   MMRESULT Close(HWAVEIN hwi) override;
+  std::optional<std::vector<WaveInput>> Inputs() override;
+  UINT DefaultDevice() override;
 };
