@@ -76,5 +76,6 @@ std::vector<WaveInBackendKind> WaveInBackendsUnderTest() {
       .defaultInput = {"sonabar_null.monitor", "Monitor of Null Output"},
       .otherInput = {std::string(kOtherOutputName) + ".monitor",
                      std::string("Monitor of ") + kOtherOutputDescription},
+      .markedDefault = "sonabar_null.monitor",
   }};
 }

@@ -109,6 +109,10 @@ struct WaveInBackendKind {
   // alone.
   ListedInput defaultInput;
   ListedInput otherInput;
+  // The name of the input the system marks as its default: the default output's monitor on
+  // the sound server; Wine lists a device of its own first, which records whatever the
+  // server's default source is, and marks that one.
+  std::string markedDefault;
 };
 
 // This system's backends.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ const WaveInput* Listed(const std::vector<WaveInput>& inputs, const std::string&
   const auto it = std::find_if(inputs.begin(), inputs.end(),
                                [&name](const WaveInput& input) { return input.name == name; });
   return it == inputs.end() ? nullptr : &*it;
+}
+
+// The list as a failure shows it: one input a line.
+std::string Described(const std::vector<WaveInput>& inputs) {
+  std::ostringstream text;
+  for (const WaveInput& input : inputs) {
+    text << "\n  " << input.device << ": '" << input.name << "', shown '" << input.shown << "'"
+         << (input.isDefault ? ", the default" : "");
+  }
+  return text.str();
 }
 
 // A device test whose server has the other output beside the default one.
@@ -104,13 +115,16 @@ INSTANTIATE_TEST_SUITE_P(Backends, Inputs, testing::ValuesIn(WaveInBackendsUnder
 TEST_P(Inputs, ListsBothMonitorsByNameAndShownNameTheDefaultMarkedUnderNumbersThatStay) {
   const auto inputs = ListWaveInputs();
   ASSERT_TRUE(inputs.has_value());
+  SCOPED_TRACE("the inputs listed:" + Described(*inputs));
   const WaveInput* defaultInput = Listed(*inputs, backend_.defaultInput.name);
   const WaveInput* otherInput = Listed(*inputs, backend_.otherInput.name);
   ASSERT_NE(defaultInput, nullptr) << "no input named '" << backend_.defaultInput.name << "'";
   ASSERT_NE(otherInput, nullptr) << "no input named '" << backend_.otherInput.name << "'";
   EXPECT_EQ(defaultInput->shown, backend_.defaultInput.shown);
   EXPECT_EQ(otherInput->shown, backend_.otherInput.shown);
-  EXPECT_TRUE(defaultInput->isDefault);
+  const WaveInput* marked = Listed(*inputs, backend_.markedDefault);
+  ASSERT_NE(marked, nullptr) << "no input named '" << backend_.markedDefault << "'";
+  EXPECT_TRUE(marked->isDefault);
   EXPECT_FALSE(otherInput->isDefault);
   EXPECT_EQ(std::count_if(inputs->begin(), inputs->end(),
                           [](const WaveInput& input) { return input.isDefault; }),
@@ -142,9 +156,11 @@ INSTANTIATE_TEST_SUITE_P(Backends, InputRecordings, testing::ValuesIn(LoopCases(
 TEST_P(InputRecordings, EachListedDeviceRecordsItsOwnInputAndTheDefaultDeviceTheDefaultOne) {
   const auto defaultDevice = DeviceOf(backend_.defaultInput);
   const auto otherDevice = DeviceOf(backend_.otherInput);
-  ASSERT_TRUE(defaultDevice && otherDevice);
+  const auto markedDevice = DeviceOf({backend_.markedDefault, {}});
+  ASSERT_TRUE(defaultDevice && otherDevice && markedDevice);
   ExpectRecordsAt(*otherDevice, kOtherOutputTone, "the other output's monitor");
   ExpectRecordsAt(*defaultDevice, kDefaultOutputTone, "the default output's monitor");
+  ExpectRecordsAt(*markedDevice, kDefaultOutputTone, "the input marked as the default");
   ExpectRecordsAt(DefaultWaveInputDevice(), kDefaultOutputTone, "the default device");
 }
 

@@ -50,5 +50,6 @@ std::vector<WaveInBackendKind> WaveInBackendsUnderTest() {
       .defaultInput = {"Monitor of Null Output", "Monitor of Null Output"},
       .otherInput = {std::string("Monitor of ") + kOtherOutputDescription,
                      std::string("Monitor of ") + kOtherOutputDescription},
+      .markedDefault = "PulseAudio",
   }};
 }
