@@ -82,11 +82,43 @@ class DeviceTest : public testing::Test {
     }
   }
 
-  void Queue() {
-    auto buffer = QueueBuffer(device_);
-    ASSERT_NE(buffer, nullptr);
+  void Queue() { ASSERT_EQ(TryQueue(), MMSYSERR_NOERROR); }
+
+  // Prepares and adds a fresh buffer, kept while the device has it; what the add answered.
+  MMRESULT TryQueue() {
+    auto buffer = std::make_unique<WaveBuffer>();
+    EXPECT_EQ(waveInPrepareHeader(device_, &buffer->header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+    const MMRESULT added = waveInAddBuffer(device_, &buffer->header, sizeof(WAVEHDR));
+    if (added != MMSYSERR_NOERROR) {
+      EXPECT_EQ(waveInUnprepareHeader(device_, &buffer->header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+      return added;
+    }
     queued_.push_back(&buffer->header);
     held_.emplace(&buffer->header, std::move(buffer));
+    return added;
+  }
+
+  // What the device answered to the meter's next steps once its stream was lost.
+  struct AfterTheLoss {
+    MMRESULT add;
+    MMRESULT start;
+  };
+
+  // Once the stream is lost: takes back every queued buffer, which must all come, then takes
+  // the meter's next steps, a fresh buffer prepared and added, and a start.
+  AfterTheLoss TakeBackEveryBufferAndTryAnother() {
+    using namespace std::chrono_literals;
+    while (!queued_.empty()) {
+      const auto message = window_.NextData(5s);
+      if (!message) {
+        ADD_FAILURE() << queued_.size() << " buffers never came back";
+        return {MMSYSERR_NOERROR, MMSYSERR_NOERROR};
+      }
+      EXPECT_EQ(waveInUnprepareHeader(device_, message->Header(), sizeof(WAVEHDR)), 0u);
+      Forget(message->Header());
+    }
+    const MMRESULT added = TryQueue();
+    return {added, waveInStart(device_)};
   }
 
   void Forget(WAVEHDR* header) {

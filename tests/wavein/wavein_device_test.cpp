@@ -124,18 +124,11 @@ TEST_P(DrivenServer, ServerDyingReturnsTheQueuedBuffersAndRefusesNewOnes) {
   ASSERT_NO_FATAL_FAILURE(Record(5));
 
   ASSERT_TRUE(control_->Kill());
-  while (!queued_.empty()) {
-    const auto message = window_.NextData(5s);
-    ASSERT_TRUE(message.has_value()) << queued_.size() << " buffers never came back";
-    EXPECT_EQ(waveInUnprepareHeader(device_, message->Header(), sizeof(WAVEHDR)), 0u);
-    Forget(message->Header());
-  }
   // The meter's next step: a fresh buffer is prepared, but the device takes it no more.
-  WaveBuffer fresh;
-  EXPECT_EQ(waveInPrepareHeader(device_, &fresh.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
-  EXPECT_NE(waveInAddBuffer(device_, &fresh.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
-  EXPECT_NE(waveInStart(device_), MMSYSERR_NOERROR);
-  EXPECT_EQ(waveInUnprepareHeader(device_, &fresh.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  const AfterTheLoss answers = TakeBackEveryBufferAndTryAnother();
+  ASSERT_TRUE(queued_.empty());
+  EXPECT_NE(answers.add, MMSYSERR_NOERROR);
+  EXPECT_NE(answers.start, MMSYSERR_NOERROR);
   EXPECT_EQ(waveInReset(device_), MMSYSERR_NOERROR);
   EXPECT_EQ(waveInClose(device_), MMSYSERR_NOERROR);
   device_ = nullptr;

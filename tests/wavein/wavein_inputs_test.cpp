@@ -224,18 +224,27 @@ TEST_P(DrivenInputs, UnloadingTheRecordedOutputEndsTheRecordingAndItsNumberOpens
   ExpectLevel(kOtherOutputTone, 3, "before the unload");
 
   ASSERT_TRUE(control_->RemoveOtherOutput());
-  while (!queued_.empty()) {
+  // The meter goes on, a fresh buffer for each one back, until the device takes no more. The
+  // server may take a moment to take the source away (PipeWire does), and the buffers come
+  // from it until then: none may come from another input.
+  MMRESULT added = MMSYSERR_NOERROR;
+  for (int i = 0; i < kFollowingBuffers && added == MMSYSERR_NOERROR; ++i) {
     const auto message = window_.NextData(5s);
-    ASSERT_TRUE(message.has_value()) << queued_.size() << " buffers never came back";
-    EXPECT_EQ(waveInUnprepareHeader(device_, message->Header(), sizeof(WAVEHDR)), 0u);
-    Forget(message->Header());
+    ASSERT_TRUE(message.has_value()) << "the recording went silent without ending";
+    WAVEHDR* header = message->Header();
+    if (header->dwBytesRecorded == kBufferBytes) {
+      ASSERT_NEAR(DecibelsOf(PeakOf(*header)), kOtherOutputTone, 0.1)
+          << "a buffer of another input, " << i << " after the unload";
+    }
+    EXPECT_EQ(waveInUnprepareHeader(device_, header, sizeof(WAVEHDR)), 0u);
+    Forget(header);
+    added = TryQueue();
   }
-  WaveBuffer fresh;
-  EXPECT_EQ(waveInPrepareHeader(device_, &fresh.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
-  EXPECT_EQ(waveInAddBuffer(device_, &fresh.header, sizeof(WAVEHDR)), MMSYSERR_NODRIVER)
-      << "the stream went on from another input";
-  EXPECT_EQ(waveInStart(device_), MMSYSERR_NODRIVER);
-  EXPECT_EQ(waveInUnprepareHeader(device_, &fresh.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  const AfterTheLoss answers = TakeBackEveryBufferAndTryAnother();
+  ASSERT_TRUE(queued_.empty());
+  EXPECT_EQ(added, MMSYSERR_NODRIVER) << "the stream went on from another input";
+  EXPECT_EQ(answers.add, MMSYSERR_NODRIVER);
+  EXPECT_EQ(answers.start, MMSYSERR_NODRIVER);
   EXPECT_FALSE(control_->HasRecordStreamOf("Sonabar")) << "the stream was moved, not ended";
   CloseDevice();
 
