@@ -18,12 +18,20 @@ class PrivateServer final : public SoundServer, public ServerControl {
  public:
   bool Ready() const override { return pulse_.Running(); }
   bool PlayTone(double gainDb) override { return pulse_.PlayTone(gainDb); }
+  bool AddOtherOutput() override {
+    return pulse_.AddSink(kOtherOutputName, kOtherOutputDescription);
+  }
+  bool PlayOtherTone(double gainDb) override { return pulse_.PlayToneOn(kOtherOutputName, gainDb); }
   ServerControl* Control() override { return this; }
   std::string WhyUncontrolled() const override { return {}; }
 
   bool Kill() override { return pulse_.Kill(); }
   bool Freeze() override { return pulse_.Freeze(); }
   bool RemoveSource() override { return Client("pactl unload-module module-null-sink"); }
+  bool RemoveOtherOutput() override { return pulse_.UnloadSink(kOtherOutputName); }
+  bool MakeOtherOutputTheDefaultInput() override {
+    return Client(std::string("pactl set-default-source ") + kOtherOutputName + ".monitor");
+  }
   bool HasRecordStreamOf(const std::string& application) override {
     return Client("pactl list source-outputs | grep -q 'application.name = \"" + application +
                   "\"'");
@@ -65,5 +73,9 @@ std::vector<WaveInBackendKind> WaveInBackendsUnderTest() {
       .refusesCloseWhileQueued = true,
       .absentDevice = 1,
       .query24Bits = WAVERR_BADFORMAT,
+      .defaultInput = {"sonabar_null.monitor", "Monitor of Null Output"},
+      .otherInput = {std::string(kOtherOutputName) + ".monitor",
+                     std::string("Monitor of ") + kOtherOutputDescription},
+      .markedDefault = "sonabar_null.monitor",
   }};
 }

@@ -13,8 +13,15 @@
 #include "message_window.h"
 #include "platform/wavein/wavein.h"
 
+// The second output the input tests record beside the default one, and the tones the two
+// play then.
+inline constexpr char kOtherOutputName[] = "sonabar_other";
+inline constexpr char kOtherOutputDescription[] = "Other";
+inline constexpr double kDefaultOutputTone = -6.0;
+inline constexpr double kOtherOutputTone = -20.0;
+
 // What the test process can do to the server beyond recording from it: make it fail, take
-// its source away, and read its list of record streams.
+// its sources away or change its default, and read its list of record streams.
 class ServerControl {
  public:
   // Kills the server outright, as a crash would.
@@ -24,6 +31,11 @@ class ServerControl {
   virtual bool Freeze() = 0;
   // Unloads the null sink, leaving the server nothing to record from.
   virtual bool RemoveSource() = 0;
+  // Unloads the other output (SoundServer::AddOtherOutput), as a device unplugged; adding it
+  // again brings it back.
+  virtual bool RemoveOtherOutput() = 0;
+  // Makes the other output's monitor the server's default source.
+  virtual bool MakeOtherOutputTheDefaultInput() = 0;
   // Whether one of the server's record streams carries `application` as its program's name.
   virtual bool HasRecordStreamOf(const std::string& application) = 0;
 
@@ -40,6 +52,12 @@ class SoundServer {
   // A continuous 1 kHz sine at `gainDb` dBFS on the default source, replacing any tone; true
   // once it plays. A server whose tone is set from outside plays that one alone.
   virtual bool PlayTone(double gainDb) = 0;
+  // A second null sink beside the default one (kOtherOutputName, shown as
+  // kOtherOutputDescription), playing no tone until told; true once it is there. A server
+  // set up from outside has it already.
+  virtual bool AddOtherOutput() = 0;
+  // As PlayTone, into the other output.
+  virtual bool PlayOtherTone(double gainDb) = 0;
   // The control the test process has of the server; null where it has none, and then
   // WhyUncontrolled() says why, for the tests skipped for it.
   virtual ServerControl* Control() = 0;
@@ -61,6 +79,12 @@ struct DeviceLoopKind {
   std::unique_ptr<DeviceLoop> (*enter)(MessageWindow& window);
 };
 
+// An input as the system lists it.
+struct ListedInput {
+  std::string name;
+  std::string shown;
+};
+
 struct WaveInBackendKind {
   std::string name;
   // Starts the test's own server, or finds the one the CTest fixture started.
@@ -80,6 +104,15 @@ struct WaveInBackendKind {
   // What a query of 24-bit PCM answers: a device that records 16 and 8 bits alone refuses
   // it; Wine's winmm converts, and takes it.
   MMRESULT query24Bits;
+  // How the system lists the monitors of the default output and of the other one: the
+  // sound server by the sources' names and descriptions, Wine's winmm by the descriptions
+  // alone.
+  ListedInput defaultInput;
+  ListedInput otherInput;
+  // The name of the input the system marks as its default: the default output's monitor on
+  // the sound server; Wine lists a device of its own first, which records whatever the
+  // server's default source is, and marks that one.
+  std::string markedDefault;
 };
 
 // This system's backends.

@@ -11,15 +11,21 @@
 #   private-pipewire.sh tone DIR GAIN_DB [SECONDS]
 #                                       play a 1 kHz sine at GAIN_DB dBFS (replaces any tone);
 #                                       LEFT_DB:RIGHT_DB plays each channel at its own level
-#   private-pipewire.sh silence DIR     stop the tone
+#   private-pipewire.sh tone-on DIR SINK GAIN_DB [SECONDS]
+#                                       as tone, into SINK, beside the tones of other sinks
+#   private-pipewire.sh sink DIR NAME DESCRIPTION
+#                                       add a second null sink NAME, shown as DESCRIPTION
+#   private-pipewire.sh unload-sink DIR NAME
+#                                       unload a sink added with sink; sink adds it again
+#   private-pipewire.sh silence DIR     stop every tone
 #   private-pipewire.sh kill DIR        kill the pulse server abruptly (SIGKILL), as a crash would
 #   private-pipewire.sh freeze DIR      stop the pulse server (SIGSTOP), as a hung one would be
 #   private-pipewire.sh stop DIR        stop the tone and every server, remove DIR
 #   private-pipewire.sh pids DIR        print the pids of the server processes, one a line
 #   private-pipewire.sh run -- CMD...   start in a fresh folder, run CMD with the env, stop
 #
-# DIR/server.pid is the pulse server's, as with private-pulse.sh, which serves env, tone and
-# silence here unchanged. Every process is started in the background and stopped by its pid.
+# DIR/server.pid is the pulse server's, as with private-pulse.sh, which serves env, the tones,
+# the second sinks and silence here unchanged. Every process is started in the background and stopped by its pid.
 #
 # PipeWire schedules a node only when a driver drives its graph: the null sink is made a
 # driver, and start returns only once its monitor has delivered audio to a recording.
@@ -176,9 +182,10 @@ cmd_start() {
     sleep 0.1
   done
   if [ -n "$ready" ]; then
-    # The pulse server's null sink is a driver of its own: it runs the graph on its timer.
+    # The pulse server's null sink is a driver of its own: it runs the graph on its timer. It
+    # is shown as PulseAudio shows its null sink, so clients list the same names on both.
     as_client "$dir" pactl load-module module-null-sink sink_name="$SINK" rate="$RATE" \
-      channels="$CHANNELS" >/dev/null
+      channels="$CHANNELS" "sink_properties=\"device.description='Null Output'\"" >/dev/null
     as_client "$dir" pactl set-default-sink "$SINK"
     as_client "$dir" pactl set-default-source "$SINK.monitor"
     for _ in $(seq 30); do
@@ -243,11 +250,11 @@ main() {
   case "$command" in
     start) cmd_start "$1" ;;
     restart) cmd_stop "$1" && cmd_start "$1" ;;
-    env | tone | silence | kill | freeze) pulse "$command" "$@" ;;
+    env | tone | tone-on | sink | unload-sink | silence | kill | freeze) pulse "$command" "$@" ;;
     stop) cmd_stop "$1" ;;
     pids) cmd_pids "$1" ;;
     run) cmd_run "$@" ;;
-    *) die "usage: private-pipewire.sh start|restart|env|tone|silence|kill|freeze|stop|pids DIR ... | run -- CMD" ;;
+    *) die "usage: private-pipewire.sh start|restart|env|tone|tone-on|sink|unload-sink|silence|kill|freeze|stop|pids DIR ... | run -- CMD" ;;
   esac
 }
 

@@ -11,7 +11,16 @@
 #                                       LEFT_DB:RIGHT_DB plays each channel at its own level
 #   private-pulse.sh wobble DIR GAIN_DB as tone, its loudness swinging twice a second, so that
 #                                       the peak differs from one buffer to the next
-#   private-pulse.sh silence DIR        stop the tone
+#   private-pulse.sh sink DIR NAME DESCRIPTION
+#                                       add a second null sink NAME, shown as DESCRIPTION (its
+#                                       monitor "NAME.monitor", "Monitor of DESCRIPTION"); the
+#                                       defaults stay as they are
+#   private-pulse.sh unload-sink DIR NAME
+#                                       unload a sink added with sink, as a device unplugged;
+#                                       sink adds it again
+#   private-pulse.sh tone-on DIR SINK GAIN_DB [SECONDS]
+#                                       as tone, into SINK, beside the tones of other sinks
+#   private-pulse.sh silence DIR        stop every tone
 #   private-pulse.sh kill DIR           kill the server abruptly (SIGKILL), as a crash would
 #   private-pulse.sh freeze DIR         stop the server (SIGSTOP), as a hung one would be
 #   private-pulse.sh stop DIR           stop the tone and the server, remove DIR
@@ -163,46 +172,104 @@ cmd_start() {
   die "the server in $dir did not answer"
 }
 
+# The files of the tone into SINK: the default sink's are DIR/tone.*, another's DIR/tone-SINK.*.
+tone_files() {
+  local dir=$1 sink=$2
+  TONE=$dir/tone
+  [ "$sink" = "$SINK" ] || TONE=$dir/tone-$sink
+}
+
+silence_tone() {
+  local dir=$1 sink=$2
+  tone_files "$dir" "$sink"
+  kill_pid "$TONE-player.pid"
+  kill_pid "$TONE-source.pid"
+  rm -f "$TONE.fifo"
+}
+
 cmd_silence() {
-  local dir=$1
-  kill_pid "$dir/tone-player.pid"
-  kill_pid "$dir/tone-source.pid"
-  rm -f "$dir/tone.fifo"
+  local dir=$1 player sink
+  silence_tone "$dir" "$SINK"
+  for player in "$dir"/tone-*-player.pid; do
+    [ -e "$player" ] || continue
+    sink=${player#"$dir/tone-"}
+    silence_tone "$dir" "${sink%-player.pid}"
+  done
 }
 
 cmd_tone() {
-  local dir=$1 gain=${2:-} seconds=${3:-3600}
-  shift 3 || shift $#
+  local dir=$1
+  shift
+  play_tone "$dir" "$SINK" "$@"
+}
+
+cmd_tone_on() {
+  local dir=$1 sink=${2:-}
+  [ -n "$sink" ] || die "tone-on needs a sink"
+  shift 2
+  play_tone "$dir" "$sink" "$@"
+}
+
+play_tone() {
+  local dir=$1 sink=$2 gain=${3:-} seconds=${4:-3600}
+  shift 4 || shift $#
   local effects=("$@")
   local number='-?[0-9]+([.][0-9]+)?'
   [[ "$gain" =~ ^$number(:$number)?$ ]] || die "tone needs a gain in dB, e.g. -6 or -6:-20"
   [[ "$seconds" =~ ^[0-9]+([.][0-9]+)?$ ]] || die "tone length must be a number of seconds"
   alive "$dir/server.pid" || die "no server runs in $dir"
-  local left=${gain%%:*} right=${gain#*:}
-  cmd_silence "$dir"
-  mkfifo "$dir/tone.fifo"
+  local left=${gain%%:*} right=${gain#*:} sink_index
+  sink_index=$(as_client "$dir" pactl list short sinks | awk -v name="$sink" '$2 == name { print $1 }')
+  [ -n "$sink_index" ] || die "no sink $sink"
+  silence_tone "$dir" "$sink"
+  tone_files "$dir" "$sink"
+  mkfifo "$TONE.fifo"
   # One long sine rather than a looping player, which would leave gaps; no dither, so the
   # peak is the sine's own. Each output channel takes the sine at its own power in dB.
   sox -D -n -t raw -r "$RATE" -e signed -b 16 -c "$CHANNELS" - \
-    synth "$seconds" sine 1000 "${effects[@]}" remix -m "1p$left" "1p$right" >"$dir/tone.fifo" 2>"$dir/tone.log" &
-  echo $! >"$dir/tone-source.pid"
+    synth "$seconds" sine 1000 "${effects[@]}" remix -m "1p$left" "1p$right" >"$TONE.fifo" 2>"$TONE.log" &
+  echo $! >"$TONE-source.pid"
   # A second of buffer: on a loaded machine the player may wait that long for its turn, and
   # a short buffer would run dry, leaving the sink to play silence. Replacing the tone drops
   # what is buffered, since the old player's stream goes with it.
   local latency=${SONABAR_TONE_LATENCY_MSEC:-1000}
   [[ "$latency" =~ ^[1-9][0-9]*$ ]] || die "SONABAR_TONE_LATENCY_MSEC is a whole number"
   client_command "$dir" pacat --latency-msec="$latency" --raw --format=s16le --rate="$RATE" \
-    --channels="$CHANNELS" -d "$SINK"
-  "${CLIENT[@]}" <"$dir/tone.fifo" >>"$dir/tone.log" 2>&1 &
-  echo $! >"$dir/tone-player.pid"
-  # Wait until the player's stream exists, so the tone is on when this returns.
+    --channels="$CHANNELS" -d "$sink"
+  "${CLIENT[@]}" <"$TONE.fifo" >>"$TONE.log" 2>&1 &
+  echo $! >"$TONE-player.pid"
+  # Wait until the player's stream plays into the sink, so the tone is on when this returns.
   for _ in $(seq 150); do
-    if as_client "$dir" pactl list short sink-inputs 2>/dev/null | grep -q .; then return 0; fi
-    alive "$dir/tone-player.pid" || break
+    if as_client "$dir" pactl list short sink-inputs 2>/dev/null |
+      awk -v sink="$sink_index" '$2 == sink { found = 1 } END { exit !found }'; then
+      return 0
+    fi
+    alive "$TONE-player.pid" || break
     sleep 0.1
   done
-  cat "$dir/tone.log" >&2 || true
+  cat "$TONE.log" >&2 || true
   die "the tone did not start"
+}
+
+cmd_sink() {
+  local dir=$1 name=${2:-} description=${3:-}
+  [[ "$name" =~ ^[A-Za-z0-9_]+$ ]] || die "sink needs a name of letters, digits and _"
+  [ -n "$description" ] || die "sink needs a description"
+  [[ "$description" != *[\'\"]* ]] || die "a sink's description holds no quotes"
+  alive "$dir/server.pid" || die "no server runs in $dir"
+  [ -s "$dir/sink-$name.module" ] && die "sink $name is loaded already"
+  # The module's arguments are parsed twice: the outer quotes for the module, the inner ones
+  # for the sink's properties.
+  as_client "$dir" pactl load-module module-null-sink sink_name="$name" rate="$RATE" \
+    channels="$CHANNELS" "sink_properties=\"device.description='$description'\"" \
+    >"$dir/sink-$name.module"
+}
+
+cmd_unload_sink() {
+  local dir=$1 name=${2:-}
+  [ -s "$dir/sink-$name.module" ] || die "no sink $name was added"
+  as_client "$dir" pactl unload-module "$(cat "$dir/sink-$name.module")"
+  rm -f "$dir/sink-$name.module"
 }
 
 cmd_kill() {
@@ -246,13 +313,16 @@ main() {
     restart) cmd_stop "$1" && cmd_start "$1" ;;
     env) client_env "$1" ;;
     tone) cmd_tone "$@" ;;
+    tone-on) cmd_tone_on "$@" ;;
+    sink) cmd_sink "$@" ;;
+    unload-sink) cmd_unload_sink "$@" ;;
     wobble) cmd_tone "$1" "${2:-}" 3600 tremolo 2 80 ;;
     silence) cmd_silence "$1" ;;
     kill) cmd_kill "$1" ;;
     freeze) alive "$1/server.pid" && kill -STOP "$(cat "$1/server.pid")" ;;
     stop) cmd_stop "$1" ;;
     run) cmd_run "$@" ;;
-    *) die "usage: private-pulse.sh start|restart|env|tone|wobble|silence|kill|freeze|stop DIR ... | run -- CMD" ;;
+    *) die "usage: private-pulse.sh start|restart|env|tone|tone-on|wobble|sink|unload-sink|silence|kill|freeze|stop DIR ... | run -- CMD" ;;
   esac
 }
 

@@ -58,6 +58,20 @@ bool PrivatePulse::PlayTone(double gainDb) {
   return RunScript(arguments.str());
 }
 
+bool PrivatePulse::PlayToneOn(const std::string& sink, double gainDb) {
+  std::ostringstream arguments;
+  arguments << "tone-on " << Quoted(folder_) << " " << Quoted(sink) << " " << gainDb;
+  return RunScript(arguments.str());
+}
+
+bool PrivatePulse::AddSink(const std::string& name, const std::string& description) {
+  return RunScript("sink " + Quoted(folder_) + " " + Quoted(name) + " " + Quoted(description));
+}
+
+bool PrivatePulse::UnloadSink(const std::string& name) {
+  return RunScript("unload-sink " + Quoted(folder_) + " " + Quoted(name));
+}
+
 bool PrivatePulse::Silence() { return RunScript("silence " + Quoted(folder_)); }
 
 bool PrivatePulse::Kill() { return RunScript("kill " + Quoted(folder_)); }

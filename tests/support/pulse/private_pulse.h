@@ -22,7 +22,14 @@ class PrivatePulse {
   // A continuous 1 kHz sine at `gainDb` dBFS into the null sink, whose monitor is the
   // default source; replaces any tone. True once the tone plays.
   bool PlayTone(double gainDb);
+  // The same into the sink `sink`, beside the tones of the other sinks.
+  bool PlayToneOn(const std::string& sink, double gainDb);
   bool Silence();
+  // A null sink beside the default one, shown as `description`; its monitor is the source
+  // "<name>.monitor", shown as "Monitor of <description>". The defaults stay as they are.
+  bool AddSink(const std::string& name, const std::string& description);
+  // Unloads a sink added with AddSink, as a device unplugged; AddSink brings it back.
+  bool UnloadSink(const std::string& name);
   // Kills the server outright, as a crash would.
   bool Kill();
   // Stops the server's process without ending it, as a hung server: it accepts connections

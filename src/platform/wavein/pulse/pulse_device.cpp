@@ -7,19 +7,10 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/wavein/pulse/pulse_client.h"
 #include "platform/winuser/winuser.h"
 
 namespace {
-
-// A server that accepts the connection but stops answering must not hang the program.
-constexpr pa_usec_t kServerTimeout = 5 * PA_USEC_PER_SEC;
-constexpr char kApplicationName[] = "Sonabar";
-
-pa_proplist* NamedProperties() {
-  pa_proplist* properties = pa_proplist_new();
-  pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, kApplicationName);
-  return properties;
-}
 
 pa_sample_spec SampleSpecOf(const WAVEFORMATEX& format) {
   pa_sample_spec sampleSpec{};
@@ -95,16 +86,10 @@ bool PulseDevice::WaitUntil(Done done) {
 MMRESULT PulseDevice::Connect() {
   if (!loop_.Valid()) return MMSYSERR_NOMEM;
   loop_.SetRestPlanner([this] { return RestBeforeNextBuffer(); });
-  pa_proplist* properties = NamedProperties();
-  context_ = pa_context_new_with_proplist(loop_.Api(), kApplicationName, properties);
-  pa_proplist_free(properties);
+  context_ = NewNamedContext(loop_.Api());
   if (context_ == nullptr) return MMSYSERR_NOMEM;
   pa_context_set_state_callback(context_, PulseCallbacks::ContextState, this);
-  // No autospawn: a meter should not start a sound server of its own, least of all as
-  // another user's; a missing server is reported at once.
-  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-    return MMSYSERR_NODRIVER;
-  }
+  if (!StartConnecting(context_)) return MMSYSERR_NODRIVER;
   if (!loop_.Start()) return MMSYSERR_NOMEM;
   Lock lock(loop_);
   const bool settled = WaitUntil([this] {
@@ -115,11 +100,12 @@ MMRESULT PulseDevice::Connect() {
                                                                        : MMSYSERR_NODRIVER;
 }
 
-MMRESULT PulseDevice::FindDefaultSource() {
+MMRESULT PulseDevice::FindSource() {
   Lock lock(loop_);
   sourceFound_ = false;
-  pa_operation* lookup = pa_context_get_source_info_by_name(context_, "@DEFAULT_SOURCE@",
-                                                            PulseCallbacks::SourceInfo, this);
+  pa_operation* lookup = pa_context_get_source_info_by_name(
+      context_, source_.empty() ? "@DEFAULT_SOURCE@" : source_.c_str(), PulseCallbacks::SourceInfo,
+      this);
   if (lookup == nullptr) return MMSYSERR_NODRIVER;
   const bool answered =
       WaitUntil([lookup] { return pa_operation_get_state(lookup) != PA_OPERATION_RUNNING; });
@@ -148,9 +134,14 @@ MMRESULT PulseDevice::OpenStream(const WAVEFORMATEX& format, std::size_t fragmen
   attributes.prebuf = static_cast<std::uint32_t>(-1);
   attributes.minreq = static_cast<std::uint32_t>(-1);
   attributes.fragsize = static_cast<std::uint32_t>(fragmentBytes);
+  // The default source is left to the server, which moves the stream when the user picks
+  // another default. A source chosen by name is that one or none: were it moved, the meter
+  // would show another input's level under the chosen one's name.
+  const char* device = source_.empty() ? nullptr : source_.c_str();
   const auto flags =
-      static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
-  if (pa_stream_connect_record(stream_, nullptr, &attributes, flags) < 0) {
+      static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY |
+                                     (device != nullptr ? PA_STREAM_DONT_MOVE : 0));
+  if (pa_stream_connect_record(stream_, device, &attributes, flags) < 0) {
     return MMSYSERR_ALLOCATED;
   }
   const bool settled = WaitUntil([this] {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include "platform/wavein/buffer_queue.h"
 #include "platform/wavein/pulse/pulse_loop.h"
@@ -16,17 +18,19 @@ struct pa_stream;
 
 class PulseDevice {
  public:
+  // Records the source named `source`, or the server's default source when it is empty;
   // `window` receives MM_WIM_DATA for every returned buffer (none when null).
-  explicit PulseDevice(HWND window) : window_(window) {}
+  PulseDevice(HWND window, std::string source) : window_(window), source_(std::move(source)) {}
   ~PulseDevice();
   PulseDevice(const PulseDevice&) = delete;
   PulseDevice& operator=(const PulseDevice&) = delete;
 
   // Connects to the server; MMSYSERR_NODRIVER when it cannot be reached in time.
   MMRESULT Connect();
-  // MMSYSERR_BADDEVICEID when the server has no default source to record from.
-  MMRESULT FindDefaultSource();
-  // A corked record stream in this format from the default source, delivering in fragments
+  // MMSYSERR_BADDEVICEID when the server has no such source now (no default source at all,
+  // for the default).
+  MMRESULT FindSource();
+  // A corked record stream in this format from the source, delivering in fragments
   // of `fragmentBytes`; MMSYSERR_ALLOCATED when the server refuses it.
   MMRESULT OpenStream(const WAVEFORMATEX& format, std::size_t fragmentBytes);
 
@@ -66,6 +70,7 @@ class PulseDevice {
   friend struct PulseCallbacks;
 
   const HWND window_;
+  const std::string source_;
   PulseLoop loop_;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;

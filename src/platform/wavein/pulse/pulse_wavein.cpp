@@ -1,7 +1,11 @@
 #include "platform/wavein/pulse/pulse_wavein.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/wavein/buffer_queue.h"
 #include "platform/wavein/pulse/pulse_device.h"
+#include "platform/wavein/pulse/pulse_sources.h"
 #include "platform/winuser/winuser.h"
 
 namespace {
@@ -33,13 +37,18 @@ MMRESULT PulseWaveIn::Open(LPHWAVEIN phwi, UINT uDeviceID, const WAVEFORMATEX* p
   if ((fdwOpen & ~(WAVE_FORMAT_QUERY | kCallbackTypeMask)) != 0) return MMSYSERR_INVALFLAG;
   if (callbackType != 0 && callbackType != CALLBACK_WINDOW) return MMSYSERR_INVALFLAG;
   if (pwfx == nullptr || (!query && phwi == nullptr)) return MMSYSERR_INVALPARAM;
-  if (uDeviceID != 0) return MMSYSERR_BADDEVICEID;
+  std::string source;
+  if (uDeviceID != kDefaultSourceDevice) {
+    std::optional<std::string> named = numbers_.NameOf(uDeviceID);
+    if (!named) return MMSYSERR_BADDEVICEID;
+    source = std::move(*named);
+  }
 
   const HWND window =
       callbackType == CALLBACK_WINDOW ? reinterpret_cast<HWND>(dwCallback) : nullptr;
-  auto device = std::make_shared<PulseDevice>(window);
+  auto device = std::make_shared<PulseDevice>(window, std::move(source));
   if (const MMRESULT result = device->Connect(); result != MMSYSERR_NOERROR) return result;
-  if (const MMRESULT result = device->FindDefaultSource(); result != MMSYSERR_NOERROR) {
+  if (const MMRESULT result = device->FindSource(); result != MMSYSERR_NOERROR) {
     return result;
   }
   if (!IsRecordableFormat(*pwfx)) return WAVERR_BADFORMAT;
@@ -103,3 +112,18 @@ MMRESULT PulseWaveIn::Close(HWAVEIN hwi) {
   if (window != nullptr) PostMessageA(window, MM_WIM_CLOSE, reinterpret_cast<WPARAM>(hwi), 0);
   return MMSYSERR_NOERROR;
 }
+
+std::optional<std::vector<WaveInput>> PulseWaveIn::Inputs() {
+  std::optional<std::vector<PulseSource>> sources = ListPulseSources();
+  if (!sources) return std::nullopt;
+  std::vector<WaveInput> inputs;
+  inputs.reserve(sources->size());
+  for (PulseSource& source : *sources) {
+    const UINT device = numbers_.NumberOf(source.name);
+    inputs.push_back(
+        {std::move(source.name), std::move(source.description), device, source.isDefault});
+  }
+  return inputs;
+}
+
+UINT PulseWaveIn::DefaultDevice() { return kDefaultSourceDevice; }

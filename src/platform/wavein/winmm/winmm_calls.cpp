@@ -3,9 +3,13 @@
 // clang-format off
 #include <windows.h>
 #include <mmsystem.h>
+#include <mmddk.h>
 // clang-format on
 
 #include <cstddef>
+#include <string_view>
+
+#include "platform/text/utf16.h"
 
 // The records our header declares must be the system's, byte for byte.
 static_assert(sizeof(WAVEFORMATEX) == 18);
@@ -53,5 +57,28 @@ unsigned UnprepareHeader(Device device, void* header, unsigned size) {
 }
 
 unsigned Close(Device device) { return waveInClose(Native(device)); }
+
+unsigned DeviceCount() { return waveInGetNumDevs(); }
+
+std::optional<std::string> DeviceName(unsigned deviceId) {
+  WAVEINCAPSW caps{};
+  if (waveInGetDevCapsW(deviceId, &caps, sizeof caps) != MMSYSERR_NOERROR) return std::nullopt;
+  // The system's record holds at most MAXPNAMELEN characters, the NUL included when shorter.
+  const std::wstring_view name(caps.szPname, wcsnlen(caps.szPname, MAXPNAMELEN));
+  return Utf16ToUtf8(name);
+}
+
+std::optional<unsigned> PreferredDevice() {
+  DWORD preferred = 0;
+  DWORD flags = 0;
+  const HWAVEIN mapper = reinterpret_cast<HWAVEIN>(static_cast<UINT_PTR>(WAVE_MAPPER));
+  if (waveInMessage(mapper, DRVM_MAPPER_PREFERRED_GET, reinterpret_cast<DWORD_PTR>(&preferred),
+                    reinterpret_cast<DWORD_PTR>(&flags)) != MMSYSERR_NOERROR) {
+    return std::nullopt;
+  }
+  return preferred;
+}
+
+unsigned DefaultInput() { return WAVE_MAPPER; }
 
 }  // namespace winmm

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace winmm {
 
@@ -21,5 +23,15 @@ unsigned Start(Device device);
 unsigned Reset(Device device);
 unsigned UnprepareHeader(Device device, void* header, unsigned size);
 unsigned Close(Device device);
+
+// The wave-input devices, numbered from 0 up to DeviceCount() - 1.
+unsigned DeviceCount();
+// The device's name as the system shows it, in UTF-8; nullopt when the system will not say.
+std::optional<std::string> DeviceName(unsigned deviceId);
+// The device the system's default input is now; nullopt when the system will not say.
+std::optional<unsigned> PreferredDevice();
+// The device number (WAVE_MAPPER) that records the system's default input, whichever it is
+// when opened.
+unsigned DefaultInput();
 
 }  // namespace winmm

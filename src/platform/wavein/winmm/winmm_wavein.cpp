@@ -52,3 +52,20 @@ MMRESULT WinmmWaveIn::UnprepareHeader(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) {
 }
 
 MMRESULT WinmmWaveIn::Close(HWAVEIN hwi) { return winmm::Close(Native(hwi)); }
+
+// Every device by its index; the system names each, and that name is all it offers to know it
+// by again.
+std::optional<std::vector<WaveInput>> WinmmWaveIn::Inputs() {
+  const unsigned count = winmm::DeviceCount();
+  // A system that will not say which device is its default records from the first.
+  const unsigned preferred = winmm::PreferredDevice().value_or(0);
+  std::vector<WaveInput> inputs;
+  for (unsigned device = 0; device < count; ++device) {
+    std::optional<std::string> name = winmm::DeviceName(device);
+    if (!name) continue;
+    inputs.push_back({*name, *name, device, device == preferred});
+  }
+  return inputs;
+}
+
+UINT WinmmWaveIn::DefaultDevice() { return winmm::DefaultInput(); }

@@ -16,7 +16,6 @@ class WinmmWaveIn final : public WaveInBackend {
   MMRESULT Reset(HWAVEIN hwi) override;
   MMRESULT UnprepareHeader(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) override;
   MMRESULT Close(HWAVEIN hwi) override;
-  // Stand-ins until the backends list their inputs.
-  std::optional<std::vector<WaveInput>> Inputs() override { return std::vector<WaveInput>{}; }
-  UINT DefaultDevice() override { return 0; }
+  std::optional<std::vector<WaveInput>> Inputs() override;
+  UINT DefaultDevice() override;
 };
