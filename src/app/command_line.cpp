@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/registry/settings_place_words.h"
@@ -49,8 +50,18 @@ std::string HelpText() {
          SystemNotesText({OtherInputNote(), SettingsPlaceNote()});
 }
 
+// An answer that ends the program with `text` shown.
+CommandLineAnswer Ended(std::string text, int exitCode = 0, bool mistake = false) {
+  CommandLineAnswer answer;
+  answer.runMeter = false;
+  answer.exitCode = exitCode;
+  answer.text = std::move(text);
+  answer.mistake = mistake;
+  return answer;
+}
+
 CommandLineAnswer Mistake(const std::string& text, int exitCode = kUsageExitCode) {
-  return {false, exitCode, "sonabar: " + text + "\n", true};
+  return Ended("sonabar: " + text + "\n", exitCode, true);
 }
 
 const char* const kNoSoundSystem = "cannot ask the sound system for its inputs";
@@ -61,7 +72,7 @@ CommandLineAnswer ListInputs(const InputLister& listInputs) {
   std::string text;
   for (const WaveInput& input : *inputs)
     text += input.name + "\t" + input.shown + (input.isDefault ? "\t(default)" : "") + "\n";
-  return {false, 0, text, false};
+  return Ended(text);
 }
 
 CommandLineAnswer MeterInput(const std::string& name, const InputLister& listInputs) {
@@ -81,8 +92,8 @@ CommandLineAnswer ReadCommandLine(int argc, const char* const argv[],
                                   const InputLister& listInputs) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") return {false, 0, HelpText(), false};
-    if (argument == "--version") return {false, 0, "sonabar " SONABAR_VERSION "\n", false};
+    if (argument == "--help" || argument == "-h") return Ended(HelpText());
+    if (argument == "--version") return Ended("sonabar " SONABAR_VERSION "\n");
     if (argument == "--list-inputs") return ListInputs(listInputs);
     if (argument == kInputOption) {
       if (i + 1 >= argc) return Mistake("--input needs the name of an input");

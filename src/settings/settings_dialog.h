@@ -50,11 +50,11 @@ struct SettingsDialogParts {
   // The program's icon, which the dialog shows beside its name and version.
   std::string iconPath;
   // The inputs the system offers, asked at each opening (none given: only the default).
-  std::function<std::optional<std::vector<WaveInput>>()> listInputs;
+  std::function<std::optional<std::vector<WaveInput>>()> listInputs = {};
   // The input metered now (none given: the one in the settings, connected).
-  std::function<MeteredInput()> meteredInput;
+  std::function<MeteredInput()> meteredInput = {};
   // Moves the meter to another input; run on "OK" when another one was chosen.
-  std::function<void(const std::string& input)> switchInput;
+  std::function<void(const std::string& input)> switchInput = {};
 };
 
 class TForm2 : public vcl::TForm {

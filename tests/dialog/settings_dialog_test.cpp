@@ -386,14 +386,18 @@ TEST_F(SettingsDialogTest, OkCopiesRelabelsSavesAndAppliesTheStacking) {
 
 TEST_F(SettingsDialogTest, RelabellingComesBeforeTheSave) {
   Start();
-  dialog_ = std::make_unique<TForm2>(
-      SettingsDialogParts{settings_, registry_,
-                          [this] {
-                            EXPECT_TRUE(settings_.dbScale);
-                            EXPECT_TRUE(registry_.WrittenNames().empty());
-                            relabelled_.push_back(true);
-                          },
-                          &boxes_, meter_.Stacking(), kApplicationIconPath});
+  dialog_ = std::make_unique<TForm2>(SettingsDialogParts{
+      .settings = settings_,
+      .registry = registry_,
+      .setScaleLabels =
+          [this] {
+            EXPECT_TRUE(settings_.dbScale);
+            EXPECT_TRUE(registry_.WrittenNames().empty());
+            relabelled_.push_back(true);
+          },
+      .liveBoxes = &boxes_,
+      .applyMeterStacking = meter_.Stacking(),
+      .iconPath = kApplicationIconPath});
   Open([&] {
     ClickMark(dialog_->RadioButton2);
     PressOk();
