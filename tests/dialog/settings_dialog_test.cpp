@@ -377,7 +377,7 @@ TEST_F(SettingsDialogTest, OkCopiesRelabelsSavesAndAppliesTheStacking) {
   EXPECT_EQ(settings_.Acolor, 0x563412u);
   EXPECT_EQ(settings_.Bcolor, 0x00FF00u);
   EXPECT_EQ(relabelled_, std::vector<bool>{true}) << "relabelled once, from the new dbScale";
-  EXPECT_EQ(registry_.WrittenNames().size(), 14u);
+  EXPECT_EQ(registry_.WrittenNames().size(), 16u);
   EXPECT_EQ(Stored(registry_, "cal"), MakeStringValue("-12"));
   EXPECT_EQ(Stored(registry_, "AColor"), MakeDwordValue(0x563412));
   EXPECT_EQ(Stored(registry_, "Locked"), MakeDwordValue(0));
@@ -765,7 +765,10 @@ TEST_F(SettingsDialogTest, TheMeterListOffersFourWaysAndANeedleSetsTheDecayAside
                                         "PPM Type II (BBC/EBU)"}));
     EXPECT_EQ(dialog_->ComboBox2.ItemIndex(), 0);
     EXPECT_EQ(vcl_test::Spoken(dialog_->ComboBox2, vcl_test::Said::Value), "Sample peak");
-    EXPECT_TRUE(dialog_->Edit2.Enabled());
+    vcl_test::GiveFocus(dialog_->ComboBox2);
+    vcl_test::PressOnFocused(vcl_test::Key::Down);
+    EXPECT_EQ(dialog_->ComboBox2.Text(), "True peak");
+    EXPECT_TRUE(dialog_->Edit2.Enabled()) << "true peaks fall by the decay rate";
     vcl_test::ChooseByMouse(dialog_->ComboBox2, 3);
     EXPECT_FALSE(dialog_->Edit2.Enabled()) << "a needle's own fall replaces the decay";
     CloseBox();
@@ -773,22 +776,15 @@ TEST_F(SettingsDialogTest, TheMeterListOffersFourWaysAndANeedleSetsTheDecayAside
   EXPECT_EQ(settings_.mode, 0);
   EXPECT_FALSE(Stored(registry_, "mode").has_value());
 
-  Open([&] {
-    EXPECT_TRUE(dialog_->Edit2.Enabled()) << "the close box forgot the needle";
-    vcl_test::GiveFocus(dialog_->ComboBox2);
-    vcl_test::PressOnFocused(vcl_test::Key::Down);
-    EXPECT_EQ(dialog_->ComboBox2.Text(), "True peak");
-    EXPECT_TRUE(dialog_->Edit2.Enabled()) << "true peaks fall by the decay rate";
-    PressOk();
-  });
-  EXPECT_EQ(settings_.mode, 1);
-  EXPECT_EQ(Stored(registry_, "mode"), MakeDwordValue(1));
-
-  Open([&] {
-    vcl_test::ChooseByMouse(dialog_->ComboBox2, 2);
-    PressOk();
-  });
-  EXPECT_EQ(Stored(registry_, "mode"), MakeDwordValue(2));
+  for (const int mode : {1, 2}) {
+    Open([&] {
+      EXPECT_TRUE(dialog_->Edit2.Enabled()) << "sample and true peaks fall by the decay rate";
+      vcl_test::ChooseByMouse(dialog_->ComboBox2, mode);
+      PressOk();
+    });
+    EXPECT_EQ(settings_.mode, mode);
+    EXPECT_EQ(Stored(registry_, "mode"), MakeDwordValue(static_cast<DWORD>(mode)));
+  }
   Open([&] {
     EXPECT_EQ(dialog_->ComboBox2.ItemIndex(), 2);
     EXPECT_FALSE(dialog_->Edit2.Enabled());
