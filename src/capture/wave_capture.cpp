@@ -148,7 +148,9 @@ void WaveCapture::SwitchInput(const std::string& input) {
     return;
   }
   if (!replacing_ && input == input_) return;
-  next_ = input;
+  const std::string current = std::exchange(input_, input);
+  next_ = Switch{input, ChosenDevice()};
+  input_ = current;
   BeginReplacing();
 }
 
@@ -177,8 +179,13 @@ void WaveCapture::EndCapture() {
   }
   replacing_ = false;
   if (next_) {
-    input_ = *std::exchange(next_, std::nullopt);
-    StartCapture();
+    const Switch to = *std::exchange(next_, std::nullopt);
+    input_ = to.input;
+    if (to.device) {
+      OpenAndStart(*to.device);
+    } else {
+      StartCapture();
+    }
   } else {
     SetConnected(false);
   }

@@ -34,7 +34,7 @@ class WaveCapture {
   // system's default input.
   void ChooseInput(const std::string& input) { input_ = input; }
   // The input chosen: during a switch, the one switched to.
-  const std::string& ChosenInput() const { return next_ ? *next_ : input_; }
+  const std::string& ChosenInput() const { return next_ ? next_->input : input_; }
 
   // Opens the chosen input, queues three buffers and starts recording. A chosen input that is
   // not present leaves the device closed, never another input in its place, until it
@@ -92,8 +92,13 @@ class WaveCapture {
 
   CaptureHost& host_;
   std::string input_;
-  // The input to open once the device in use has been closed.
-  std::optional<std::string> next_;
+  // The input to open once the device in use has been closed, and its device as found while
+  // the old one still recorded, so the gap between the two holds no look at the system.
+  struct Switch {
+    std::string input;
+    std::optional<UINT> device;
+  };
+  std::optional<Switch> next_;
   bool replacing_ = false;
   bool connected_ = true;
 };

@@ -51,6 +51,10 @@ largest_gap() {
 
 trace_says() { grep -qx "$1" "$METER_LOG"; }
 
+# A monitor's first sound after a switch comes when its sink next renders, and a player's
+# long buffer (the tones' 1 s default, against underruns on a loaded machine) paces the sink
+# in long strides: a shorter one stands for a device that plays as sound comes.
+export SONABAR_TONE_LATENCY_MSEC=${SONABAR_TONE_LATENCY_MSEC:-200}
 session_begin
 "$PRIVATE_PULSE" sink "$PULSE_DIR" "$OTHER" Other
 "$PRIVATE_PULSE" tone "$PULSE_DIR" -6
