@@ -26,6 +26,9 @@
 #   private-pulse.sh stop DIR           stop the tone and the server, remove DIR
 #   private-pulse.sh run -- CMD...      start in a fresh folder, run CMD with the env, stop
 #
+# The tones are sines of 1 kHz starting at phase 0 unless SONABAR_TONE_HZ and
+# SONABAR_TONE_PHASE (in percent of a cycle) say otherwise.
+#
 # How the audio travels to clients is the socket alone unless SONABAR_PULSE_SHM says
 # otherwise at start: "posix" (POSIX shared memory), "memfd" (memfd shared memory, the
 # server's default) or "none". SONABAR_TONE_LATENCY_MSEC sets the tone player's buffer (1000
@@ -219,6 +222,8 @@ play_tone() {
   [[ "$seconds" =~ ^[0-9]+([.][0-9]+)?$ ]] || die "tone length must be a number of seconds"
   alive "$dir/server.pid" || die "no server runs in $dir"
   local left=${gain%%:*} right=${gain#*:} sink_index
+  local hz=${SONABAR_TONE_HZ:-1000} phase=${SONABAR_TONE_PHASE:-0}
+  [[ "$hz" =~ ^$number$ && "$phase" =~ ^$number$ ]] || die "SONABAR_TONE_HZ and _PHASE are numbers"
   sink_index=$(as_client "$dir" pactl list short sinks | awk -v name="$sink" '$2 == name { print $1 }')
   [ -n "$sink_index" ] || die "no sink $sink"
   silence_tone "$dir" "$sink"
@@ -227,7 +232,8 @@ play_tone() {
   # One long sine rather than a looping player, which would leave gaps; no dither, so the
   # peak is the sine's own. Each output channel takes the sine at its own power in dB.
   sox -D -n -t raw -r "$RATE" -e signed -b 16 -c "$CHANNELS" - \
-    synth "$seconds" sine 1000 "${effects[@]}" remix -m "1p$left" "1p$right" >"$TONE.fifo" 2>"$TONE.log" &
+    synth "$seconds" sine "$hz" 0 "$phase" "${effects[@]}" remix -m "1p$left" "1p$right" \
+    >"$TONE.fifo" 2>"$TONE.log" &
   echo $! >"$TONE-source.pid"
   # A second of buffer: on a loaded machine the player may wait that long for its turn, and
   # a short buffer would run dry, leaving the sink to play silence. Replacing the tone drops
