@@ -36,12 +36,16 @@
 # (WINDOW_FLOOR_PROGRAM). BASELINE_PROGRAM, when set, names another build of the meter (an
 # earlier commit's) measured in every round beside this one, so that a change is judged in
 # one run on one machine: a second table gives both, their ratio and each one's ratio to the
-# window floor.
+# window floor. MODE and BASELINE_MODE, when set, are the ways of measuring ("mode" in the
+# settings: 0 sample peaks, 1 true peaks, 2 and 3 the programme meters' needles) the meter and
+# the baseline run with; with BASELINE_MODE the baseline is this build unless BASELINE_PROGRAM
+# names another, so that two ways are judged side by side in one run.
 #
 #   compare-peer.sh PROGRAM [ROUNDS [SECONDS [CONFIGURATION...]]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/e2e/desktop-session.sh"
+source "$here/../../tests/e2e/settings-file.sh"
 readonly PIPEWIRE_LAUNCHER=$here/../../tests/support/pipewire/private-pipewire.sh
 
 usage="usage: compare-peer.sh PROGRAM [ROUNDS [SECONDS [CONFIGURATION...]]]"
@@ -60,6 +64,9 @@ window_floor_program=${WINDOW_FLOOR_PROGRAM:-$(dirname "$floor_program")/sonabar
 [ -x "$window_floor_program" ] ||
   fail "no window floor program at $window_floor_program (build sonabar_window_floor)"
 baseline_program=${BASELINE_PROGRAM:-}
+sonabar_mode=${MODE:-}
+baseline_mode=${BASELINE_MODE:-}
+[ -n "$baseline_mode" ] && [ -z "$baseline_program" ] && baseline_program=$program
 [ -z "$baseline_program" ] || [ -x "$baseline_program" ] ||
   fail "no baseline program at $baseline_program"
 command -v pavumeter >/dev/null || fail "pavumeter is not installed (apt-get install pavumeter)"
@@ -185,6 +192,12 @@ measure() {
     }' | tee -a "$results"
 }
 
+# The way of measuring for the next meter started, when the run chooses ways at all.
+seed_mode() {
+  [ -n "$sonabar_mode$baseline_mode" ] || return 0
+  settings_seed mode="${1:-0}"
+}
+
 # One configuration from start to end, in a subshell of its own (its session ends with it).
 run_configuration() {
   local transport=${CONFIGURATION%%-*} latency=50
@@ -218,11 +231,15 @@ run_configuration() {
     note "round $round of $rounds"
     # The two builds side by side, each first in every other round.
     if [ -n "$baseline_program" ] && [ $((round % 2)) -eq 0 ]; then
+      seed_mode "$baseline_mode"
       measure baseline '^ Sonabar$' "$round" "$baseline_program"
+      seed_mode "$sonabar_mode"
       measure sonabar '^ Sonabar$' "$round" "$program"
     else
+      seed_mode "$sonabar_mode"
       measure sonabar '^ Sonabar$' "$round" "$program"
       if [ -n "$baseline_program" ]; then
+        seed_mode "$baseline_mode"
         measure baseline '^ Sonabar$' "$round" "$baseline_program"
       fi
     fi
