@@ -30,23 +30,70 @@ std::int16_t SampleAt(const std::uint8_t* frame) {
 
 }  // namespace
 
+namespace {
+
+// Four floats handled as one by the processor (SSE on x86-64, NEON on ARM), through the
+// vector types GCC and Clang share: the compilers would not find this layout on their own.
+using Float4 = float __attribute__((vector_size(16)));
+using Mask4 = std::int32_t __attribute__((vector_size(16)));
+
+Float4 Load(const float* from) {
+  Float4 value;
+  std::memcpy(&value, from, sizeof value);
+  return value;
+}
+
+Float4 Magnitude(Float4 value) {
+  return reinterpret_cast<Float4>(reinterpret_cast<Mask4>(value) & 0x7FFFFFFF);
+}
+
+Float4 Larger(Float4 a, Float4 b) {
+  const Mask4 aWins = a > b;
+  return reinterpret_cast<Float4>((aWins & reinterpret_cast<Mask4>(a)) |
+                                  (~aWins & reinterpret_cast<Mask4>(b)));
+}
+
+}  // namespace
+
 float TruePeakScanner::ChannelPeak(const std::array<float, kSpan>& samples) {
   constexpr std::size_t kPoints = kFramesPerBuffer;
-  float peak = 0.0f;
-  // The samples themselves, then each phase of points between them: one tap at a time over
-  // all points, so every loop runs over a plain row of floats and vectorises.
-  for (std::size_t p = 0; p < kPoints; ++p) {
-    peak = std::max(peak, std::abs(samples[kFirstPoint + p]));
-  }
-  std::array<float, kPoints> points;
-  for (const auto& taps : kTruePeakFilter) {
-    points.fill(0.0f);
-    for (std::size_t t = 0; t < taps.size(); ++t) {
-      const float tap = taps[t];
-      const float* from = samples.data() + kFirstPoint - kTapsBefore + t;
-      for (std::size_t p = 0; p < kPoints; ++p) points[p] += tap * from[p];
+  constexpr std::size_t kTaps = kTruePeakTaps;
+  const auto& [quarter, half, threeQuarters] = kTruePeakFilter;
+  // Eight points at a time, each sample of their windows loaded once for all three phases;
+  // six sums apart keep the processor's adders busy rather than each waiting on the last.
+  constexpr std::size_t kLanes = 8;
+  Float4 most{};
+  std::size_t p = 0;
+  for (; p + kLanes <= kPoints; p += kLanes) {
+    const float* window = samples.data() + kFirstPoint - kTapsBefore + p;
+    Float4 a0{}, b0{}, c0{}, a1{}, b1{}, c1{};
+    for (std::size_t t = 0; t < kTaps; ++t) {
+      const Float4 w0 = Load(window + t);
+      const Float4 w1 = Load(window + t + 4);
+      a0 += quarter[t] * w0;
+      b0 += half[t] * w0;
+      c0 += threeQuarters[t] * w0;
+      a1 += quarter[t] * w1;
+      b1 += half[t] * w1;
+      c1 += threeQuarters[t] * w1;
     }
-    for (std::size_t p = 0; p < kPoints; ++p) peak = std::max(peak, std::abs(points[p]));
+    const float* own = samples.data() + kFirstPoint + p;
+    most = Larger(most, Larger(Larger(Magnitude(a0), Magnitude(b0)),
+                               Larger(Magnitude(c0), Magnitude(Load(own)))));
+    most = Larger(most, Larger(Larger(Magnitude(a1), Magnitude(b1)),
+                               Larger(Magnitude(c1), Magnitude(Load(own + 4)))));
+  }
+  float peak = std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
+  // The points past the last whole eight.
+  for (; p < kPoints; ++p) {
+    peak = std::max(peak, std::abs(samples[kFirstPoint + p]));
+    for (const auto& taps : kTruePeakFilter) {
+      float sum = 0.0f;
+      for (std::size_t t = 0; t < kTaps; ++t) {
+        sum += taps[t] * samples[kFirstPoint - kTapsBefore + p + t];
+      }
+      peak = std::max(peak, std::abs(sum));
+    }
   }
   return peak;
 }
