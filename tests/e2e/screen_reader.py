@@ -225,16 +225,29 @@ def check_dialog(frame):
     xdotool("windowfocus", "--sync", dialog_window)
     pump(0.5)
     start = time.monotonic()
-    for _ in range(10):
+    for _ in range(12):
         xdotool("key", "Tab")
         pump(0.2)
-    eventually(2, lambda: len(focus_names(start)) >= 10)
+    eventually(2, lambda: len(focus_names(start)) >= 12)
     names = focus_names(start)
     expected = ["Calibration: 0 dB reference, in dB", "Yellow Segment", "Always on top",
-                "Peak Hold", "Decay Rate", "1 - 7", "OK", "LockSettings"]
+                "Peak Hold", "Decay Rate", "1 - 7", "OK", "Input", "Meter", "LockSettings"]
     if not in_cyclic_order(names, expected):
         fail(f"Tab reached {names}, expected the cycle {expected}")
     note("Tab reached, announced: " + ", ".join(f"\"{n}\"" for n in names[:8]))
+
+    # The drop-downs: named, read as combo boxes, their items readable.
+    for name, items in (("Input", ["Default input", "Monitor of Null Output"]),
+                        ("Meter", ["Sample peak", "True peak", "PPM Type I (DIN/Nordic)",
+                                   "PPM Type II (BBC/EBU)"])):
+        box = find(dialog, "combo box", name)
+        if box is None:
+            fail(f"no combo box \"{name}\" in the dialog")
+        read = [row.name for child in box if child is not None and
+                child.getRoleName() == "list" for row in child if row is not None]
+        if read[:len(items)] != items:
+            fail(f"the combo box \"{name}\" reads its items as {read}, expected {items}")
+        note(f"combo box \"{name}\": " + ", ".join(f"\"{i}\"" for i in read))
 
     # Escape closes it as its close box does.
     xdotool("key", "Escape")
