@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # sonabar.exe under Wine at 100, 150, 175 and 200 % on a 1920 x 1080 screen: the settings
-# dialog opens centred and whole inside the screen's work area, owned by the meter (no
+# dialog opens centred and whole inside the screen's work area (at its top where it is taller
+# than the work area, as at 200 %), owned by the meter (no
 # taskbar button of its own, always above it), and Escape leaves the dialog but never closes
 # the meter.
 #
@@ -34,8 +35,16 @@ placed_at() {
   note "at $dpi dpi the dialog stands at: $place"
   local left top right bottom wleft wtop wright wbottom owner=${place##*| }
   read -r left top right bottom _ wleft wtop wright wbottom _ <<<"$place"
-  [ "$left" -ge "$wleft" ] && [ "$top" -ge "$wtop" ] && [ "$right" -le "$wright" ] &&
-    [ "$bottom" -le "$wbottom" ] || fail "at $dpi dpi the dialog ($left,$top)-($right,$bottom) is not inside the work area ($wleft,$wtop)-($wright,$wbottom)"
+  if [ $((bottom - top)) -gt $((wbottom - wtop)) ]; then
+    # Taller than the work area (200 % of a 1080-line screen leaves 540 lines, fewer than the
+    # dialog's): its caption at the top, where it can be dragged, the rest as far as it goes.
+    [ "$left" -ge "$wleft" ] && [ "$top" -eq "$wtop" ] && [ "$right" -le "$wright" ] ||
+      fail "at $dpi dpi the dialog ($left,$top)-($right,$bottom), taller than the work area ($wleft,$wtop)-($wright,$wbottom), does not stand at its top"
+    note "at $dpi dpi the dialog is $((bottom - top)) px tall, the work area $((wbottom - wtop)): it stands at the top"
+  else
+    [ "$left" -ge "$wleft" ] && [ "$top" -ge "$wtop" ] && [ "$right" -le "$wright" ] &&
+      [ "$bottom" -le "$wbottom" ] || fail "at $dpi dpi the dialog ($left,$top)-($right,$bottom) is not inside the work area ($wleft,$wtop)-($wright,$wbottom)"
+  fi
   # Centred across by its designed size, which the system's frame misses by a few pixels.
   local margin=$(((left - wleft) - (wright - right)))
   [ "${margin#-}" -le $((dpi / 16)) ] || fail "at $dpi dpi the dialog is not centred across: $((left - wleft)) px left of it, $((wright - right)) right"
