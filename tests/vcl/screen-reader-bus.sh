@@ -19,9 +19,10 @@ session_begin --no-sound
 accessibility_bus_traps
 accessibility_bus_start
 status=0
-env DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb HOME="$SESSION_DIR/home" \
-  XDG_RUNTIME_DIR="$SESSION_DIR/runtime" "${METER_EXTRA_ENV[@]}" \
-  SONABAR_SCREEN_READER="$here/../support/driver/atspi_reader.py" \
+# The meter's own environment on this desktop: its display, folders and bus, and the
+# sanitizers' allowances for the system's libraries when they are on.
+meter_environment
+"${METER_ENV[@]}" SONABAR_SCREEN_READER="$here/../support/driver/atspi_reader.py" \
   "$tests" --gtest_filter="$filter" 2>"$SESSION_DIR/tests.err" || status=$?
 cat "$SESSION_DIR/tests.err" >&2
 [ "$status" -eq 0 ] || fail "the screen reader's checks failed"
