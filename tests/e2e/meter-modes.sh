@@ -59,7 +59,7 @@ for case in "2 20 1.7" "3 24 2.8"; do
   rate=$(readings_from "$stopped" | awk '
     !start && $1 < -6.2 { start = $2; from = $1 }
     start && $2 - start >= 1000 { printf "%.1f\n", from - $1; exit }')
-  expected=$(echo "$fall / $seconds" | bc -l)
+  expected=$(awk -v f="$fall" -v s="$seconds" 'BEGIN { printf "%.2f", f / s }')
   note "mode $mode: the needle fell $rate dB in the second after the tone (expected $(printf %.1f "$expected"))"
   awk -v r="${rate:-0}" -v e="$expected" 'BEGIN { exit !(r > e - 3 && r < e + 3) }' ||
     fail "mode $mode: the needle fell ${rate:-nothing} dB in a second, expected about $expected"
