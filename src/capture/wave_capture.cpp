@@ -18,6 +18,14 @@ constexpr const char* kUnsuitableDevice =
 constexpr const char* kDeviceInUse =
     "WaveInOpen Error. Soundcard input channel may be in use by another program.";
 
+// The device of the input named `name`, if the system lists it.
+std::optional<UINT> DeviceNamed(const std::vector<WaveInput>& inputs, const std::string& name) {
+  const auto found = std::find_if(inputs.begin(), inputs.end(),
+                                  [&name](const WaveInput& input) { return input.name == name; });
+  if (found == inputs.end()) return std::nullopt;
+  return found->device;
+}
+
 }  // namespace
 
 WAVEFORMATEX MakeCaptureFormat() {
@@ -32,27 +40,23 @@ WAVEFORMATEX MakeCaptureFormat() {
   return format;
 }
 
-std::optional<UINT> WaveCapture::ChosenDevice() {
-  if (input_.empty()) return DefaultWaveInputDevice();
+std::optional<UINT> WaveCapture::DeviceFor(const std::string& input) {
+  if (input.empty()) return DefaultWaveInputDevice();
   const auto inputs = ListWaveInputs();
   // With no sound system to ask there is nothing to record from, as when the default
   // input's open fails.
   if (!inputs) host_.DeviceFailed(kDeviceInUse);
-  const auto found = std::find_if(inputs->begin(), inputs->end(),
-                                  [this](const WaveInput& input) { return input.name == input_; });
-  if (found == inputs->end()) return std::nullopt;
-  return found->device;
+  return DeviceNamed(*inputs, input);
 }
 
 bool WaveCapture::ChosenInputGone() {
   if (input_.empty()) return false;
   const auto inputs = ListWaveInputs();
-  return inputs && std::none_of(inputs->begin(), inputs->end(),
-                                [this](const WaveInput& input) { return input.name == input_; });
+  return inputs && !DeviceNamed(*inputs, input_);
 }
 
 void WaveCapture::StartCapture() {
-  const std::optional<UINT> device = ChosenDevice();
+  const std::optional<UINT> device = DeviceFor(input_);
   if (!device) {
     SetConnected(false);
     return;
@@ -148,9 +152,7 @@ void WaveCapture::SwitchInput(const std::string& input) {
     return;
   }
   if (!replacing_ && input == input_) return;
-  const std::string current = std::exchange(input_, input);
-  next_ = Switch{input, ChosenDevice()};
-  input_ = current;
+  next_ = Switch{input, DeviceFor(input)};
   BeginReplacing();
 }
 

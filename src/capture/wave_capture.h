@@ -81,8 +81,9 @@ class WaveCapture {
   bool CloseReady = false;
 
  private:
-  // The device for the chosen input, or none when it is not present now.
-  std::optional<UINT> ChosenDevice();
+  // The device that records `input` (empty: the default input), or none when it is not
+  // present now.
+  std::optional<UINT> DeviceFor(const std::string& input);
   void OpenAndStart(UINT device);
   // A device call failed: whether because the chosen input has gone from the system.
   bool ChosenInputGone();

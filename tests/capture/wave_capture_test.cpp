@@ -262,6 +262,13 @@ std::vector<WaveInCall> CallsFrom(const ScriptedWaveIn& device, std::size_t firs
   return calls;
 }
 
+// `capture` recording kMonitor, chosen by name, from `device`.
+void RecordChosenMonitor(ScriptedWaveIn& device, WaveCapture& capture) {
+  device.ScriptInputs(std::vector<WaveInput>{kMonitor});
+  capture.ChooseInput(kMonitor.name);
+  capture.StartCapture();
+}
+
 const std::vector<WaveInCall> kStartCalls = {
     WaveInCall::Query,         WaveInCall::Open,          WaveInCall::PrepareHeader,
     WaveInCall::AddBuffer,     WaveInCall::PrepareHeader, WaveInCall::AddBuffer,
@@ -343,9 +350,7 @@ TEST_F(WaveCaptureTest, AChosenInputThatGoesAwayIsLetGoWithoutABoxAndTakenBackWh
     ScriptedWaveIn fresh;
     RecordingHost freshHost;
     WaveCapture freshCapture(freshHost);
-    fresh.ScriptInputs(std::vector<WaveInput>{kMonitor});
-    freshCapture.ChooseInput(kMonitor.name);
-    freshCapture.StartCapture();
+    RecordChosenMonitor(fresh, freshCapture);
     fresh.ScriptInputs(std::vector<WaveInput>{});
     fresh.ScriptResult(c.failing, static_cast<int>(fresh.CallCount(c.failing)) + 1,
                        MMSYSERR_NODRIVER);
@@ -382,9 +387,7 @@ TEST_F(WaveCaptureTest, FailuresWhileTheChosenInputIsStillThereOrNoOneCanBeAsked
     ScriptedWaveIn fresh;
     RecordingHost freshHost;
     WaveCapture freshCapture(freshHost);
-    fresh.ScriptInputs(std::vector<WaveInput>{kMonitor});
-    freshCapture.ChooseInput(kMonitor.name);
-    freshCapture.StartCapture();
+    RecordChosenMonitor(fresh, freshCapture);
     fresh.ScriptInputs(inputs);
     fresh.ScriptResult(WaveInCall::AddBuffer, 4, MMSYSERR_NODRIVER);
     ASSERT_TRUE(fresh.ReturnNextBuffer(std::vector<std::int16_t>(2200, 100)));
@@ -404,9 +407,7 @@ TEST_F(WaveCaptureTest, FailuresWhileTheChosenInputIsStillThereOrNoOneCanBeAsked
 }
 
 TEST_F(WaveCaptureTest, SilenceFromAChosenInputThatHasGoneLetsTheDeviceGo) {
-  device.ScriptInputs(std::vector<WaveInput>{kMonitor});
-  capture.ChooseInput(kMonitor.name);
-  capture.StartCapture();
+  RecordChosenMonitor(device, capture);
   capture.CheckInputPresent();
   EXPECT_EQ(device.CallCount(WaveInCall::Reset), 0u) << "still there: nothing happens";
   device.ScriptInputs(std::vector<WaveInput>{});
