@@ -19,12 +19,6 @@ program=${1:?usage: reading-gaps.sh PROGRAM}
 readonly PASSWORD='tulip-42x'
 readonly TARGET_MS=50
 
-# The largest difference between consecutive stamps of readings lines FIRST to LAST.
-largest_gap_ms() {
-  grep '^readings ' "$METER_LOG" | sed -n "${1},${2}p" | sed -n 's/.* t=//p' |
-    awk 'NR > 1 && $1 - last > gap { gap = $1 - last } { last = $1 } END { printf "%.1f", gap }'
-}
-
 # The steps follow each other without a seam: each begins at the reading the last one ended
 # on, so every gap of the walk falls in one of them.
 steps=()
@@ -84,12 +78,12 @@ grep -q '^"Locked"=dword:00000000' <(tr -d '\r' <"$SETTINGS_FILE") ||
 
 printf '%-44s %10s %10s\n' step readings "gap (ms)"
 printf '%-44s %10d %10s\n' "(the meter alone, 3 s, before the walk)" $((alone_to - alone_from)) \
-  "$(largest_gap_ms "$alone_from" "$alone_to")"
+  "$(readings_largest_gap "$alone_from" "$alone_to")"
 for step in "${steps[@]}"; do
   IFS='|' read -r name from to <<<"$step"
-  printf '%-44s %10d %10s\n' "$name" $((to - from)) "$(largest_gap_ms "$from" "$to")"
+  printf '%-44s %10d %10s\n' "$name" $((to - from)) "$(readings_largest_gap "$from" "$to")"
 done
-whole=$(largest_gap_ms "$walk_from" "$walk_to")
+whole=$(readings_largest_gap "$walk_from" "$walk_to")
 printf '%-44s %10d %10s\n' "the whole walk" $((walk_to - walk_from)) "$whole"
 awk -v gap="$whole" -v target="$TARGET_MS" 'BEGIN {
   printf "largest gap %s ms: %s the %d ms target\n", gap, (gap <= target ? "within" : "beyond"), target }'

@@ -28,27 +28,6 @@ METER_EXTRA_ENV=(SONABAR_TRACE_READINGS=times)
 
 stored_input() { settings_key_lines | grep -i '^"input"=' || true; }
 
-meter_window() {
-  local window
-  window=$(window_wait '^ Sonabar$' 10)
-  [ -n "$window" ] || fail "no meter window \" Sonabar\" on the screen"
-  echo "$window"
-}
-
-close_meter() {
-  kill -TERM "$METER_PID"
-  meter_wait_exit 5
-  [ "$METER_STATUS" -eq 0 ] || fail "exit code $METER_STATUS after SIGTERM, expected 0"
-  meter_stderr_clean
-}
-
-# The largest gap, in milliseconds, between readings lines FIRST to LAST.
-largest_gap() {
-  grep '^readings ' "$METER_LOG" | sed -n "$1,$2p" | sed -n 's/.* t=//p' |
-    awk 'NR > 1 { gap = $1 - last; if (gap > most) most = gap } { last = $1 }
-         END { printf "%.0f\n", most }'
-}
-
 trace_says() { grep -qx "$1" "$METER_LOG"; }
 
 # A monitor's first sound after a switch comes when its sink next renders, and a player's
@@ -78,7 +57,7 @@ note "--list-inputs: $(tr '\t\n' ' ;' <<<"$list")"
 # 2. One run of another input, stored nowhere.
 meter_start "$program" --input "$OTHER_INPUT"
 readings_settle_at -20.0 8 20
-close_meter
+meter_close_by_signal
 [ -z "$(stored_input)" ] || fail "--input was stored: $(stored_input)"
 
 # 3. The default input, then the other one chosen in the dialog.
@@ -92,10 +71,11 @@ before=$(readings_count)
 dialog_ok "$dialog"
 readings_settle_at -20.0 "$before" 20 20
 settled=$(readings_count)
-gap=$(largest_gap "$before" "$settled")
+gap=$(readings_largest_gap "$before" "$settled")
 note "largest gap between readings during the switch: $gap ms"
-[ "$gap" -le "$(patience 150)" ] || fail "the switch left $gap ms without readings"
-close_meter
+awk -v gap="$gap" -v most="$(patience 150)" 'BEGIN { exit !(gap <= most) }' ||
+  fail "the switch left $gap ms without readings"
+meter_close_by_signal
 [ "$(stored_input)" = "\"input\"=\"$OTHER_INPUT\"" ] ||
   fail "the input chosen is stored as '$(stored_input)'"
 
@@ -112,6 +92,6 @@ sleep 2
 "$PRIVATE_PULSE" tone-on "$PULSE_DIR" "$OTHER" -20
 eventually 5 trace_says 'input connected' || fail "the meter did not take the input back"
 readings_settle_at -20.0 $((away + 1)) 20 20
-close_meter
+meter_close_by_signal
 echo "PASS: inputs listed, one metered by --input, one chosen in the dialog (gap $gap ms)" \
   "and kept; an unplugged input waited for and taken back"

@@ -9,10 +9,15 @@
 #   meter_start PROGRAM [ARGS]    start the meter; METER_PID, its stderr in $METER_LOG
 #   readings_count                readings lines written so far
 #   readings_wait COUNT [SECS]    wait until there are COUNT readings lines
+#   readings_largest_gap FIRST LAST
+#                                 the largest gap (ms) between readings lines FIRST to LAST,
+#                                 traced with SONABAR_TRACE_READINGS=times
 #   meter_wait_exit [SECS]        wait for the meter to end; its exit code in METER_STATUS
 #   meter_ends_within SECS [BOX]  the same, within SECS not stretched (a bound that is the
 #                                 point); a failure names the box BOX (a name regex) if up
 #   meter_stderr_clean            fail on anything but readings in the meter's stderr
+#   meter_close_by_signal         SIGTERM: the meter ends with 0 and a clean stderr
+#   meter_window                  print the id of the meter's visible window, or fail
 #   window_wait REGEX [SECS]      print the id of the visible window whose name matches
 #   window_visible REGEX          whether such a window is visible now
 #   eventually SECS CMD...        run CMD until it succeeds; false if it never did in SECS
@@ -216,6 +221,11 @@ readings_wait() {
   done
 }
 
+readings_largest_gap() {
+  grep '^readings ' "$METER_LOG" | sed -n "${1},${2}p" | sed -n 's/.* t=//p' |
+    awk 'NR > 1 && $1 - last > gap { gap = $1 - last } { last = $1 } END { printf "%.1f", gap }'
+}
+
 meter_wait_exit() {
   local seconds
   seconds=$(patience "${1:-5}")
@@ -254,6 +264,13 @@ meter_stderr_clean() {
 $(head -n 20 <<<"$other")"
 }
 
+meter_close_by_signal() {
+  kill -TERM "$METER_PID"
+  meter_wait_exit 5
+  [ "$METER_STATUS" -eq 0 ] || fail "exit code $METER_STATUS after SIGTERM, expected 0"
+  meter_stderr_clean
+}
+
 xdotool_here() {
   DISPLAY=":$DISPLAY_NUMBER" xdotool "$@"
 }
@@ -267,4 +284,11 @@ window_wait() {
 
 window_visible() {
   xdotool_here search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+
+meter_window() {
+  local window
+  window=$(window_wait '^ Sonabar$' 10)
+  [ -n "$window" ] || fail "no meter window \" Sonabar\" on the screen"
+  echo "$window"
 }

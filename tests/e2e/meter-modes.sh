@@ -18,13 +18,6 @@ source "$here/settings-file.sh"
 program=${1:?usage: meter-modes.sh PROGRAM}
 METER_EXTRA_ENV=(SONABAR_TRACE_READINGS=times)
 
-close_meter() {
-  kill -TERM "$METER_PID"
-  meter_wait_exit 5
-  [ "$METER_STATUS" -eq 0 ] || fail "exit code $METER_STATUS after SIGTERM, expected 0"
-  meter_stderr_clean
-}
-
 # The left reading and its time (ms) of readings lines FIRST on, one pair a line.
 readings_from() {
   grep '^readings ' "$METER_LOG" | sed -n "$1,\$p" |
@@ -40,7 +33,7 @@ for case in "0 -9.0" "1 -6.0"; do
   settings_seed mode="$mode"
   meter_start "$program"
   readings_settle_at "$level" 8 20 20
-  close_meter
+  meter_close_by_signal
   note "mode $mode: the quarter-rate sine reads $level"
 done
 
@@ -64,7 +57,7 @@ for case in "2 20 1.7" "3 24 2.8"; do
   awk -v r="${rate:-0}" -v e="$expected" 'BEGIN { exit !(r > e - 3 && r < e + 3) }' ||
     fail "mode $mode: the needle fell ${rate:-nothing} dB in a second, expected about $expected"
   "$PRIVATE_PULSE" tone "$PULSE_DIR" -6
-  close_meter
+  meter_close_by_signal
   settings_expect_dword mode "$mode"
 done
 echo "PASS: sample peaks -9.0 and true peaks -6.0 of a sine topping out between its samples;" \

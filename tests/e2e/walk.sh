@@ -45,13 +45,6 @@ expect_setting() {
   [ "$actual" = "$2" ] || fail "settings: \"$1\" is $actual, expected $2"
 }
 
-meter_window() {
-  local window
-  window=$(window_wait '^ Sonabar$' 10)
-  [ -n "$window" ] || fail "no meter window \" Sonabar\" on the screen"
-  echo "$window"
-}
-
 # The readouts follow whatever the calibration box holds from the next buffer or two on; on
 # a loaded machine buffers measured before the typing arrived may still be on their way, so
 # the first reading at the level is waited for.
