@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "metering/meter_mode.h"
 #include "metering/ppm_ballistics.h"
@@ -28,11 +29,11 @@ struct MeterState {
   ScaleTable Table;
 
   // The other ways of measuring, each carrying the signal from one buffer to the next; all
-  // start afresh when the way changes.
+  // start afresh when the way changes. A needle is made when it is first used: making one
+  // calibrates it, which a meter that never shows it need not do at every start.
   MeterMode MeasuredMode = MeterMode::kSamplePeak;
   TruePeakScanner TruePeak;
-  PpmBallistics PpmTypeI{PpmType::kTypeI};
-  PpmBallistics PpmTypeII{PpmType::kTypeII};
+  std::optional<PpmBallistics> Needle;
 };
 
 }  // namespace sonabar

@@ -33,17 +33,18 @@ ChannelLevels MeasureInMode(MeterState& state, MeterMode mode, const Peaks& peak
                             std::span<const std::uint8_t, kBufferBytes> buffer) {
   if (mode != state.MeasuredMode) {
     state.TruePeak.Reset();
-    state.PpmTypeI.Reset();
-    state.PpmTypeII.Reset();
+    state.Needle.reset();
     state.MeasuredMode = mode;
   }
   switch (mode) {
     case MeterMode::kTruePeak:
       return state.TruePeak.Scan(buffer);
     case MeterMode::kPpmTypeI:
-      return state.PpmTypeI.Scan(buffer);
     case MeterMode::kPpmTypeII:
-      return state.PpmTypeII.Scan(buffer);
+      if (!state.Needle) {
+        state.Needle.emplace(mode == MeterMode::kPpmTypeI ? PpmType::kTypeI : PpmType::kTypeII);
+      }
+      return state.Needle->Scan(buffer);
     case MeterMode::kSamplePeak:
       break;
   }
